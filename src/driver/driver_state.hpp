@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "display/attribute_mapper.hpp"
+#include "display/display_state.hpp"
+#include "display/screen_info.hpp"
+#include "driver/lifecycle_state.hpp"
+#include "platform/driver_data.hpp"
+#include "platform/host_services.hpp"
+#include "platform/platform.hpp"
+#include "screen/presentation.hpp"
+
+namespace pcscreen::driver {
+
+// All of the driver's state: one instance per loaded driver, owned by the Driver object.
+struct DriverState {
+  DriverState(platform::Door& door, std::uint16_t data_segment)
+      : pc(door), data{data_segment}, info(door, data.screen_info()) {}
+
+  platform::HostServices host() { return platform::HostServices(pc.door, life.services); }
+
+  platform::Platform pc;
+  platform::DriverData data;
+  display::ScreenInfo info;
+  LifecycleState life;
+  display::DisplayState display;
+  display::AttributeState attrs;
+  screen::ScreenState screen;
+  FarPtr current_window{};  // head of the chain of graphics windows; null while none is open
+  std::int16_t status = 0;
+};
+
+}  // namespace pcscreen::driver

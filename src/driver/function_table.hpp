@@ -1,0 +1,13 @@
+#pragma once
+
+#include <array>
+
+#include "driver/handler.hpp"
+#include "pcscreen/function_codes.hpp"
+
+namespace pcscreen::driver {
+
+// The handlers of codes -2..36, indexed by code + 2.
+const std::array<Handler, kFunctionCount>& function_table();
+
+}  // namespace pcscreen::driver

@@ -1,0 +1,17 @@
+#include "driver/handler.hpp"
+
+#include "pcscreen/function_codes.hpp"
+
+namespace pcscreen::driver {
+
+void consume_arguments(ArgCursor& args, std::int16_t code) {
+  for (char kind : function_arguments(code)) {
+    if (kind == 'p') {
+      args.far_ptr();
+    } else {
+      args.word();
+    }
+  }
+}
+
+}  // namespace pcscreen::driver

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pcscreen::pc {
+
+// Virtual time of the emulated PC. Every operation through the door costs one fixed step, so
+// the same inputs always give the same timing; the timer chip's channel 0 fires every
+// 65536 / 1193182 s (about 1/18.2065 s).
+class VirtualClock {
+ public:
+  static constexpr std::uint64_t kStepNs = 1000;
+  static constexpr std::uint64_t kTickNs = 54'925'439;
+
+  std::uint64_t now_ns() const { return now_ns_; }
+  // Advance time; returns how many timer ticks fell due.
+  std::uint64_t advance_ns(std::uint64_t ns);
+  std::uint64_t step() { return advance_ns(kStepNs); }
+  // Time until the next tick falls due.
+  std::uint64_t ns_to_next_tick() const { return next_tick_ns_ - now_ns_; }
+
+  // A tick storm delivers a timer tick at every operation, to expose races with the timer.
+  void set_tick_storm(bool on) { tick_storm_ = on; }
+  bool tick_storm() const { return tick_storm_; }
+
+ private:
+  std::uint64_t now_ns_ = 0;
+  std::uint64_t next_tick_ns_ = kTickNs;
+  bool tick_storm_ = false;
+};
+
+}  // namespace pcscreen::pc
