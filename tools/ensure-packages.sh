@@ -7,6 +7,7 @@ packages=(
   cmake g++ make
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libcli11-dev pkg-config
+  python3 console-setup-linux
 )
 
 missing=()
