@@ -1,13 +1,38 @@
 #include "display/display_handlers.hpp"
 
-#include "pcscreen/function_codes.hpp"
+#include "display/attributes.hpp"
 
 namespace pcscreen::display {
 
-// Not built yet: each handler reads its arguments and changes nothing.
-void fn_get_screen_info(driver::DriverState&, driver::ArgCursor& args) { driver::consume_arguments(args, FN_GET_SCREEN_INFO); }
-void fn_attrs_differ(driver::DriverState&, driver::ArgCursor& args) { driver::consume_arguments(args, FN_ATTRS_DIFFER); }
-void fn_attr_visible(driver::DriverState&, driver::ArgCursor& args) { driver::consume_arguments(args, FN_ATTR_VISIBLE); }
-void fn_adjust_attr(driver::DriverState&, driver::ArgCursor& args) { driver::consume_arguments(args, FN_ADJUST_ATTR); }
+namespace {
+void write_far_ptr(driver::DriverState& state, FarPtr out, FarPtr value) {
+  state.pc.door.write16(out, value.offset);
+  state.pc.door.write16(out.plus(2), value.segment);
+}
+}  // namespace
+
+void fn_get_screen_info(driver::DriverState& state, driver::ArgCursor& args) {
+  const FarPtr info_out = args.far_ptr();
+  write_far_ptr(state, info_out, state.info.address());
+}
+
+void fn_attrs_differ(driver::DriverState& state, driver::ArgCursor& args) {
+  const FarPtr result_out = args.far_ptr();
+  const std::uint16_t a = args.word();
+  const std::uint16_t b = args.word();
+  state.pc.door.write16(result_out, attrs_differ(state, a, b));
+}
+
+void fn_attr_visible(driver::DriverState& state, driver::ArgCursor& args) {
+  const FarPtr result_out = args.far_ptr();
+  const std::uint16_t attribute = args.word();
+  state.pc.door.write16(result_out, attr_visible(state, attribute));
+}
+
+void fn_adjust_attr(driver::DriverState& state, driver::ArgCursor& args) {
+  const FarPtr attribute = args.far_ptr();
+  const std::uint16_t adjusted = adjust_attr(state, state.pc.door.read16(attribute));
+  state.pc.door.write16(attribute, adjusted);
+}
 
 }  // namespace pcscreen::display

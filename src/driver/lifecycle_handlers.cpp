@@ -1,12 +1,29 @@
 #include "driver/lifecycle_handlers.hpp"
 
-#include "pcscreen/function_codes.hpp"
+#include "driver/shutdown.hpp"
+#include "driver/startup.hpp"
 
 namespace pcscreen::driver {
 
-// Not built yet: each handler reads its arguments and changes nothing.
-void fn_terminate(driver::DriverState&, driver::ArgCursor& args) { driver::consume_arguments(args, FN_TERMINATE); }
-void fn_suspend(driver::DriverState&, driver::ArgCursor& args) { driver::consume_arguments(args, FN_SUSPEND); }
-void fn_init(driver::DriverState&, driver::ArgCursor& args) { driver::consume_arguments(args, FN_INIT); }
+void fn_terminate(DriverState& state, ArgCursor&) {
+  shutdown(state, true);
+}
+
+void fn_suspend(DriverState& state, ArgCursor&) {
+  shutdown(state, false);
+}
+
+void fn_init(DriverState& state, ArgCursor& args) {
+  const FarPtr options = args.far_ptr();
+  const FarPtr services = args.far_ptr();
+  const FarPtr version_out = args.far_ptr();
+  state.life.services = services;
+  startup(state, options);
+  // A null result pointer would aim the version at the interrupt vector table.
+  if (version_out.is_null()) return;
+  const FarPtr version = state.data.version_text();
+  state.pc.door.write16(version_out, version.offset);
+  state.pc.door.write16(version_out.plus(2), version.segment);
+}
 
 }  // namespace pcscreen::driver

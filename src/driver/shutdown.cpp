@@ -1,0 +1,56 @@
+#include "driver/shutdown.hpp"
+
+#include "display/display_types.hpp"
+#include "driver/break_handler.hpp"
+#include "input/mouse_hooks.hpp"
+#include "screen/cursor.hpp"
+#include "screen/presentation.hpp"
+
+namespace pcscreen::driver {
+
+namespace {
+
+void give_back_image(DriverState& state, FarPtr& image) {
+  if (image.is_null()) return;
+  if (!state.life.services.is_null()) state.host().free(image);
+  image = {};
+}
+
+void restore_display(DriverState& state) {
+  LifecycleState& life = state.life;
+  platform::VideoBios& video = state.pc.video;
+  // Graphics mode, when it is built, is left here first if the graphics presentation is active.
+  if (life.state_saved) {
+    video.restore_state(state.data.state_buffer());
+    screen::select_text_presentation(state);
+  } else {
+    // Type 59 is a monochrome display whose mode the host wants kept.
+    if (state.info.type() != display::DT_MONO_KEEP) {
+      video.set_mode(static_cast<std::uint8_t>(life.entry_mode));
+      life.desired_mode = life.entry_mode;
+      screen::select_text_presentation(state);
+    }
+    video.set_cursor_shape(life.entry_cursor_shape);
+  }
+  screen::set_cursor(state, 0, 0);
+  // The lower-right corner is one past the last row and column; the BIOS limits the window to
+  // the screen.
+  video.clear_window(static_cast<std::uint8_t>(life.entry_attribute), 0, 0,
+                     static_cast<std::uint8_t>(state.display.text_rows),
+                     static_cast<std::uint8_t>(state.display.text_cols));
+  state.info.set(display::ScreenInfo::kType, display::DT_NONE);
+  life.started = false;
+}
+
+}  // namespace
+
+void shutdown(DriverState& state, bool terminate) {
+  input::mouse_shutdown(state);
+  screen::hide_cursor(state);
+  unhook_break_vectors(state);
+  give_back_image(state, state.life.shadow);
+  give_back_image(state, state.life.mirror);
+  if (terminate && state.life.started) restore_display(state);
+}
+
+}  // namespace pcscreen::driver

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pcscreen::frontend {
+
+// One pixel as a monitor shows it, 8 bits per channel.
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A picture of the screen: width x height pixels, row by row, three bytes per pixel (the
+// layout libpng writes as PNG_COLOR_TYPE_RGB).
+class RgbImage {
+ public:
+  RgbImage() = default;
+  RgbImage(int width, int height, Rgb fill = {});
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+
+  Rgb at(int x, int y) const;
+  void set(int x, int y, Rgb colour);
+  void fill_rect(int x, int y, int width, int height, Rgb colour);
+
+  // The bytes of one row, 3 x width of them.
+  const std::uint8_t* row(int y) const { return &bytes_[index(0, y)]; }
+  std::uint8_t* row(int y) { return &bytes_[index(0, y)]; }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+  friend bool operator==(const RgbImage&, const RgbImage&) = default;
+
+ private:
+  std::size_t index(int x, int y) const {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+            static_cast<std::size_t>(x)) *
+           3;
+  }
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> bytes_;
+};
+
+// Every pixel becomes a factor x factor block (factor 1 returns a copy).
+RgbImage scale_integer(const RgbImage& image, int factor);
+
+// Resize by nearest neighbour to exactly width x height.
+RgbImage resize_nearest(const RgbImage& image, int width, int height);
+
+// The picture as a 4:3 monitor shows it: the width is kept and the height becomes 3/4 of the
+// width, so 640x200, 640x350 and 720x400 scans all come out in the proportions of the tube.
+RgbImage stretch_to_four_by_three(const RgbImage& image);
+
+}  // namespace pcscreen::frontend

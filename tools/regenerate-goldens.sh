@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Writes the golden PNGs that tests/frontend/golden_png_test.cpp compares the renderer with,
+# from the test cards of the pcscreen tool as it is built now.
+#
+# Run it by hand, only after a deliberate change to what the screen looks like (the renderer,
+# the fonts, the video BIOS's palette), then look at every new image before committing it:
+# the test passes against whatever this script writes. No test runs this script.
+#
+#   tools/regenerate-goldens.sh            # builds the release preset in build/release
+#   BUILD_DIR=/some/dir tools/regenerate-goldens.sh
+#
+# The cases must stay those of the GoldenPng test: name, adapter, rows, text or mode 12h card.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$root/build/release}"
+golden="$root/tests/frontend/golden"
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target pcscreen -j"$(nproc)" >/dev/null
+tool="$build/src/pcscreen"
+
+mkdir -p "$golden"
+card() {
+  local name="$1"
+  shift
+  "$tool" testcard "$@" --text --png "$golden/$name.png" >/dev/null 2>&1
+}
+card mono_text --adapter mda
+card colour_text --adapter vga
+card rows50 --adapter vga --rows 50
+card mode12h --adapter vga --graphics
+
+echo "rewrote the golden PNGs in ${golden#"$root"/}; review them before committing:"
+ls -l "$golden"
