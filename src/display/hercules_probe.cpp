@@ -22,7 +22,7 @@ bool hercules_probe(driver::DriverState& state) {
   const std::uint8_t first = ports.mono_status() & kVerticalSync;
   for (;;) {
     if ((ports.mono_status() & kVerticalSync) != first) return true;
-    if (bios.ticks() > deadline) return false;
+    if (bios.ticks() >= deadline) return false;
   }
 }
 

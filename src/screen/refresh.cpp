@@ -126,8 +126,13 @@ void copy_whole(driver::DriverState& state, CellImage& shadow, CellImage& mirror
 // Row by row, each run of cells that differ from the mirror goes to the writer as one call
 // and is then copied into the mirror; runs of equal cells cost nothing on the display. Kept
 // out of line, so that the quick test for an unchanged screen below stays short.
-[[gnu::noinline]] void compare_rows(driver::DriverState& state, ImageRange& images,
-                                    const CellImage& shadow, const RowRuns& runs) {
+[[gnu::noinline]] void compare_rows(driver::DriverState& state, CellImage& shadow,
+                                    CellImage& mirror, const RowRuns& runs,
+                                    std::span<std::uint8_t> shadow_view,
+                                    std::span<std::uint8_t> mirror_view) {
+  const auto from = static_cast<std::uint32_t>(runs.start(0));
+  const std::uint32_t count = runs.span_end(shadow) - from;
+  ImageRange images(shadow, mirror, from, count, shadow_view, mirror_view);
   for (std::int32_t r = 0; r < runs.height; ++r) {
     const std::uint64_t start = runs.start(r);
     const std::uint32_t n = shadow.inside(start, runs.width);
@@ -169,9 +174,7 @@ void write_changed_runs(driver::DriverState& state, CellImage& shadow, CellImage
   if (direct && std::memcmp(shadow_view.data(), mirror_view.data(), shadow_view.size()) == 0) {
     return;
   }
-  ImageRange images(shadow, mirror, from, count, shadow_view, mirror_view);
-  if (!direct && images.same(from, count)) return;
-  compare_rows(state, images, shadow, runs);
+  compare_rows(state, shadow, mirror, runs, shadow_view, mirror_view);
 }
 
 void widen_pending(DirtyRect& pending, std::uint16_t col, std::uint16_t row, std::int16_t width,

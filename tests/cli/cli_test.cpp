@@ -83,6 +83,12 @@ struct UsageCase {
   const char* named;  // what the message must name
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << "pcscreen";
+  for (const std::string& arg : c.args)
+    *os << " " << arg;
+}
+
 class CliUsageError : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliUsageError, GetsOneLineNamingTheProblemAndStatus2) {
@@ -188,6 +194,12 @@ struct SizeCase {
   int width;
   int height;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << "demo";
+  for (const std::string& arg : c.args)
+    *os << " " << arg;
+}
 
 class CliPngSize : public CliFiles, public testing::WithParamInterface<SizeCase> {};
 

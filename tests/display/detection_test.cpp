@@ -9,6 +9,7 @@
 #include "display/detection.hpp"
 #include "display/display_types.hpp"
 #include "display_fixture.hpp"
+#include "pc/bios_data_area.hpp"
 
 namespace pcscreen::display {
 namespace {
@@ -124,6 +125,15 @@ std::vector<DetectionCase> answer_cases() {
          c.text_rows = 50;
        },
        {DT_CGA}},
+      {"no 1A00h, BX left at 10h, mode 7: 80 x 25 whatever the BIOS data",
+       Adapter::kVgaMono,
+       7,
+       [](MachineConfig& c) {
+         c.answers_display_combination = false;
+         c.answers_ega_information = false;
+         c.text_rows = 43;
+       },
+       {DT_MDA}},
       {"no 1A00h, BX left at 10h, mode 1",
        Adapter::kVgaColour,
        1,
@@ -172,6 +182,25 @@ TEST(DetectDisplay, ClassifiesEveryProfile) {
 TEST(DetectDisplay, FollowsTheBiosAnswers) {
   for (const DetectionCase& c : answer_cases())
     expect_detected(c);
+}
+
+// Without either BIOS call the geometry is 80 x 25 although the BIOS data holds another.
+TEST(DetectDisplay, WithoutEitherCallIgnoresTheBiosDataGeometry) {
+  for (std::uint8_t mode : {3, 7}) {
+    MachineConfig config =
+        MachineConfig::profile(mode == 7 ? Adapter::kVgaMono : Adapter::kVgaColour);
+    config.video_mode = mode;
+    config.text_rows = mode == 7 ? 43 : 50;
+    config.answers_display_combination = false;
+    config.answers_ega_information = false;
+    DisplayBench bench(config);
+    ASSERT_EQ(bench.machine.bios_byte(pc::BiosDataArea::kRowsMinusOne) + 1, config.text_rows);
+    bench.read_entry_mode();
+    detect_display(bench.state());
+    EXPECT_EQ(bench.info_word(ScreenInfo::kType), mode == 7 ? DT_MDA : DT_CGA);
+    EXPECT_EQ(bench.state().display.text_rows, 25) << int{mode};
+    EXPECT_EQ(bench.state().display.text_cols, 80) << int{mode};
+  }
 }
 
 // Every active display code of the display combination call, in both start modes.

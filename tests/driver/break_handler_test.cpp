@@ -72,7 +72,9 @@ TEST_P(BreakHandler, FollowsNoNullBreakWordPointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, BreakHandler, ::testing::Values(0x1B, 0x23),
-                         [](const auto& test) { return test.param == 0x1B ? "ctrl_break" : "ctrl_c"; });
+                         [](const auto& test) {
+                           return test.param == 0x1B ? "ctrl_break" : "ctrl_c";
+                         });
 
 }  // namespace
 }  // namespace pcscreen::driver::testing

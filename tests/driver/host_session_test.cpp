@@ -27,7 +27,8 @@ std::vector<WriterCall> changed_runs(const std::vector<std::uint16_t>& before,
         continue;
       }
       std::uint32_t end = col;
-      while (end < cols && before[row * cols + end] != now[row * cols + end]) ++end;
+      while (end < cols && before[row * cols + end] != now[row * cols + end])
+        ++end;
       runs.push_back({static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row),
                       static_cast<std::uint16_t>(end - col), 1});
       col = end;
@@ -96,9 +97,12 @@ TEST_P(HostSession, StartsDrawsDefersInvalidatesSavesSuspendsResumesAndTerminate
   step("scroll up", [&] { c.scroll_up(10, 5, 30, 8, '-', 0x0700); });
   step("scroll down", [&] { c.scroll_down(0, 0, cols, rows, ' ', 0x0700); });
 
-  step("begin", [&] { c.begin_update(); }, Expect::kDeferred);
-  step("deferred text", [&] { c.write_text(0, 3, "left", 0x0700); }, Expect::kDeferred);
-  step("deferred fill", [&] { c.fill_rect(70, 20, 5, 2, '#', 0x2A00); }, Expect::kDeferred);
+  step(
+      "begin", [&] { c.begin_update(); }, Expect::kDeferred);
+  step(
+      "deferred text", [&] { c.write_text(0, 3, "left", 0x0700); }, Expect::kDeferred);
+  step(
+      "deferred fill", [&] { c.fill_rect(70, 20, 5, 2, '#', 0x2A00); }, Expect::kDeferred);
   step("end", [&] { c.end_update(); });
 
   FarPtr block{};
@@ -107,8 +111,10 @@ TEST_P(HostSession, StartsDrawsDefersInvalidatesSavesSuspendsResumesAndTerminate
   step("cover", [&] { c.fill_rect(10, 5, 12, 4, '*', 0x5D00); });
   step("restore elsewhere", [&] { c.restore_region(block, 40, 15); });
 
-  step("invalidate", [&] { c.invalidate(); }, Expect::kDeferred);
-  step("flush", [&] { c.flush(); }, Expect::kWholeScreen);
+  step(
+      "invalidate", [&] { c.invalidate(); }, Expect::kDeferred);
+  step(
+      "flush", [&] { c.flush(); }, Expect::kWholeScreen);
   step("after invalidation", [&] { c.write_text(0, rows - 1, "bottom line", 0x0700); });
 
   ASSERT_EQ(c.suspend(), 0);
@@ -126,19 +132,15 @@ TEST_P(HostSession, StartsDrawsDefersInvalidatesSavesSuspendsResumesAndTerminate
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, HostSession,
-    ::testing::Values(SessionCase{pc::Adapter::kMda, ""}, SessionCase{pc::Adapter::kHercules, ""},
-                      SessionCase{pc::Adapter::kCga, ""}, SessionCase{pc::Adapter::kCga, "F"},
-                      SessionCase{pc::Adapter::kCga, "FP"},
-                      SessionCase{pc::Adapter::kEgaColour, ""},
-                      SessionCase{pc::Adapter::kEgaColour, "P"},
-                      SessionCase{pc::Adapter::kEgaMono, ""},
-                      SessionCase{pc::Adapter::kEgaCgaMonitor, ""},
-                      SessionCase{pc::Adapter::kMcgaColour, ""},
-                      SessionCase{pc::Adapter::kMcgaMono, ""},
-                      SessionCase{pc::Adapter::kMcgaDigital, ""},
-                      SessionCase{pc::Adapter::kVgaColour, ""},
-                      SessionCase{pc::Adapter::kVgaColour, "P"},
-                      SessionCase{pc::Adapter::kVgaMono, ""}),
+    ::testing::Values(
+        SessionCase{pc::Adapter::kMda, ""}, SessionCase{pc::Adapter::kHercules, ""},
+        SessionCase{pc::Adapter::kCga, ""}, SessionCase{pc::Adapter::kCga, "F"},
+        SessionCase{pc::Adapter::kCga, "FP"}, SessionCase{pc::Adapter::kEgaColour, ""},
+        SessionCase{pc::Adapter::kEgaColour, "P"}, SessionCase{pc::Adapter::kEgaMono, ""},
+        SessionCase{pc::Adapter::kEgaCgaMonitor, ""}, SessionCase{pc::Adapter::kMcgaColour, ""},
+        SessionCase{pc::Adapter::kMcgaMono, ""}, SessionCase{pc::Adapter::kMcgaDigital, ""},
+        SessionCase{pc::Adapter::kVgaColour, ""}, SessionCase{pc::Adapter::kVgaColour, "P"},
+        SessionCase{pc::Adapter::kVgaMono, ""}),
     [](const auto& test) {
       std::string name(pc::adapter_name(test.param.adapter));
       for (char& ch : name) {

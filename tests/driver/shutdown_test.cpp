@@ -23,8 +23,8 @@ pc::MachineConfig without_state_save(pc::Adapter adapter) {
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < 80; ++col) {
       if (machine.text_cell(col, row) != expected) {
-        return ::testing::AssertionFailure()
-               << "(" << col << ", " << row << ") holds " << std::hex << machine.text_cell(col, row);
+        return ::testing::AssertionFailure() << "(" << col << ", " << row << ") holds " << std::hex
+                                             << machine.text_cell(col, row);
       }
     }
   }

@@ -14,7 +14,9 @@ namespace {
 using screen::testing::cell;
 using screen::testing::TextSession;
 
-pc::MachineConfig profile(pc::Adapter adapter) { return pc::MachineConfig::profile(adapter); }
+pc::MachineConfig profile(pc::Adapter adapter) {
+  return pc::MachineConfig::profile(adapter);
+}
 
 TEST(Startup, ReturnsTheVersionTextAndBothImages) {
   TextSession s;

@@ -12,6 +12,10 @@ struct CodeCase {
   char32_t unicode;
 };
 
+void PrintTo(const CodeCase& c, std::ostream* os) {
+  *os << "code " << int{c.code};
+}
+
 class Cp437Code : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(Cp437Code, MapsToTheCharacterThePcShows) {

@@ -74,6 +74,10 @@ struct StatusCase {
   const char* status_line;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) {
+  *os << pc::adapter_name(c.adapter) << " " << c.rows << " rows options '" << c.options << "'";
+}
+
 class DemoStatusLine : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(DemoStatusLine, NamesTheDisplayTheDriverFound) {

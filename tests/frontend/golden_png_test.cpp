@@ -22,6 +22,10 @@ struct GoldenCase {
   TestCardKind kind;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::filesystem::path golden_path(const char* name) {
   return std::filesystem::path(PCSCREEN_SOURCE_DIR) / "tests" / "frontend" / "golden" /
          (std::string(name) + ".png");

@@ -63,6 +63,10 @@ struct GeometryCase {
   int text_rows;
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+  *os << pc::adapter_name(c.adapter) << " " << c.rows << " rows";
+}
+
 class Geometry : public testing::TestWithParam<GeometryCase> {};
 
 TEST_P(Geometry, EachAdapterShowsItsOwnRaster) {

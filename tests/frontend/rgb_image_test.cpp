@@ -52,6 +52,10 @@ struct AspectCase {
   int expected_height;
 };
 
+void PrintTo(const AspectCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height;
+}
+
 class FourByThree : public testing::TestWithParam<AspectCase> {};
 
 TEST_P(FourByThree, KeepsTheWidthAndMakesTheHeightThreeQuarters) {

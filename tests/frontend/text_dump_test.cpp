@@ -71,6 +71,10 @@ struct NearestCase {
   int index;
 };
 
+void PrintTo(const NearestCase& c, std::ostream* os) {
+  *os << int{c.colour.r} << "," << int{c.colour.g} << "," << int{c.colour.b};
+}
+
 class NearestAnsi : public testing::TestWithParam<NearestCase> {};
 
 TEST_P(NearestAnsi, FindsTheTerminalColour) {
@@ -94,6 +98,11 @@ struct EnvironmentCase {
   const char* colorterm;
   ColourDepth depth;
 };
+
+void PrintTo(const EnvironmentCase& c, std::ostream* os) {
+  *os << "NO_COLOR=" << (c.no_color ? c.no_color : "(unset)")
+      << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)");
+}
 
 class ColourDepthFromEnvironment : public testing::TestWithParam<EnvironmentCase> {};
 

@@ -89,6 +89,10 @@ struct NinthColumnCase {
   bool ninth_lit;
 };
 
+void PrintTo(const NinthColumnCase& c, std::ostream* os) {
+  *os << "code " << int{c.code} << (c.line_graphics ? " with" : " without") << " line graphics";
+}
+
 class NinthColumn : public TextPainter, public testing::WithParamInterface<NinthColumnCase> {};
 
 TEST_P(NinthColumn, RepeatsTheEighthOnlyForTheLineCharacters) {
@@ -126,6 +130,10 @@ struct ColourCase {
   bool blink;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << "attribute " << int{c.attribute} << (c.blink_enabled ? " blink on" : " blink off");
+}
+
 class ColourAttribute : public TextPainter, public testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ColourAttribute, TakesBit7AsBlinkOrBrightBackground) {
@@ -152,6 +160,10 @@ struct MonoCase {
   bool underline;
   bool blink;
 };
+
+void PrintTo(const MonoCase& c, std::ostream* os) {
+  *os << "attribute " << int{c.attribute} << (c.blink_enabled ? " blink on" : " blink off");
+}
 
 class MonochromeAttribute : public TextPainter, public testing::WithParamInterface<MonoCase> {};
 

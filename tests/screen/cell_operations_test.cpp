@@ -16,7 +16,8 @@ class CellOperations : public ::testing::Test {
     s.start();
     for (std::uint16_t row = 0; row < 25; ++row) {
       std::string line;
-      for (int col = 0; col < 80; ++col) line += pattern_char(col, row);
+      for (int col = 0; col < 80; ++col)
+        line += pattern_char(col, row);
       s.client.write_text(0, row, line, 0x0700);
     }
     s.take_writer_calls();
@@ -147,7 +148,7 @@ TEST_F(CellOperations, RectangleCallsWithANonPositiveSizeChangeNothing) {
 TEST(CellOperationsMono, AttributesGoThroughTheMonochromeMapper) {
   TextSession s(pc::MachineConfig::profile(pc::Adapter::kMda));
   s.start();
-  s.client.write_text(0, 0, "ab", 0x0200);  // bright on black
+  s.client.write_text(0, 0, "ab", 0x0200);      // bright on black
   s.client.fill_rect(0, 1, 2, 1, 'c', 0x1008);  // normal on white
   EXPECT_EQ(s.shadow_cell(0, 0), cell('a', 0x0F));
   EXPECT_EQ(s.shadow_cell(0, 1), cell('c', 0x70));

@@ -18,7 +18,8 @@ class MemoryWatch {
   static constexpr std::uint32_t kEnd = 0xC0000;
 
   explicit MemoryWatch(pc::AddressSpace& memory) : memory_(memory), before_(kEnd) {
-    for (std::uint32_t a = 0; a < kEnd; ++a) before_[a] = memory_.read8(a);
+    for (std::uint32_t a = 0; a < kEnd; ++a)
+      before_[a] = memory_.read8(a);
   }
 
   // [first, first + bytes) may change.

@@ -30,7 +30,8 @@ void draw_everything(host::Client& c) {
 class MissingImage : public ::testing::Test {
  protected:
   void start_failing(std::initializer_list<unsigned> failing_allocs, std::int16_t status) {
-    for (unsigned nth : failing_allocs) s.host.fail_alloc_call(nth);
+    for (unsigned nth : failing_allocs)
+      s.host.fail_alloc_call(nth);
     ASSERT_EQ(s.client.init(""), status);
     s.state().screen.record_writer_calls = true;
   }
@@ -52,7 +53,8 @@ TEST_F(MissingImage, WithoutAShadowNothingIsDrawnReadOrWrittenThroughANullPointe
   ASSERT_FALSE(s.state().life.mirror.is_null());
   const std::vector<std::uint16_t> screen = video();
   MemoryWatch watch(s.machine.memory());
-  watch.allow(s.state().life.mirror, kImageBytes)  // zeroed by FN_INVALIDATE
+  watch
+      .allow(s.state().life.mirror, kImageBytes)  // zeroed by FN_INVALIDATE
       .allow(0x400, 0x100)
       .allow(FarPtr{host::HostMemoryMap::kScratchBegin, host::HostMemoryMap::kProgramSegment},
              host::HostMemoryMap::kScratchEnd - host::HostMemoryMap::kScratchBegin);

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                    c.fill_rect(78, 23, 30, 30, '@', 0x0700);
                    c.end_update();
                  }},
-        WildCall{"invalidate_and_flush", [](host::Client& c) {
+        WildCall{"invalidate_and_flush",
+                 [](host::Client& c) {
                    c.invalidate();
                    c.flush();
                  }}),

@@ -26,7 +26,8 @@ TEST(FirstRefresh, DrawsEveryRowOfANewScreenAsOneRun) {
   s.start();
   s.client.fill_rect(0, 0, 80, 25, '.', 0x1700);
   Calls expected;
-  for (std::uint16_t row = 0; row < 25; ++row) expected.push_back({0, row, 80, 1});
+  for (std::uint16_t row = 0; row < 25; ++row)
+    expected.push_back({0, row, 80, 1});
   EXPECT_EQ(s.take_writer_calls(), expected);
   EXPECT_TRUE(s.video_shows_shadow());
   EXPECT_EQ(s.mirror(), s.shadow());
@@ -65,22 +66,25 @@ TEST_P(ChangedRuns, EachRunOfChangedCellsIsExactlyOneCall) {
 
 std::string blank_with(std::initializer_list<std::pair<int, const char*>> pieces) {
   std::string line(80, ' ');
-  for (const auto& [at, text] : pieces) line.replace(at, std::string(text).size(), text);
+  for (const auto& [at, text] : pieces)
+    line.replace(at, std::string(text).size(), text);
   return line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Row, ChangedRuns,
-    ::testing::Values(
-        RunCase{"three_runs", blank_with({{3, "abc"}, {9, "d"}, {79, "e"}}),
-                {{3, 5, 3, 1}, {9, 5, 1, 1}, {79, 5, 1, 1}}},
-        RunCase{"first_and_last_cell", blank_with({{0, "<"}, {79, ">"}}),
-                {{0, 5, 1, 1}, {79, 5, 1, 1}}},
-        RunCase{"whole_row", std::string(80, '#'), {{0, 5, 80, 1}}},
-        RunCase{"runs_one_cell_apart", blank_with({{20, "a b c"}}),
-                {{20, 5, 1, 1}, {22, 5, 1, 1}, {24, 5, 1, 1}}},
-        RunCase{"nothing", std::string(80, ' '), {}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Row, ChangedRuns,
+                         ::testing::Values(RunCase{"three_runs",
+                                                   blank_with({{3, "abc"}, {9, "d"}, {79, "e"}}),
+                                                   {{3, 5, 3, 1}, {9, 5, 1, 1}, {79, 5, 1, 1}}},
+                                           RunCase{"first_and_last_cell",
+                                                   blank_with({{0, "<"}, {79, ">"}}),
+                                                   {{0, 5, 1, 1}, {79, 5, 1, 1}}},
+                                           RunCase{
+                                               "whole_row", std::string(80, '#'), {{0, 5, 80, 1}}},
+                                           RunCase{"runs_one_cell_apart",
+                                                   blank_with({{20, "a b c"}}),
+                                                   {{20, 5, 1, 1}, {22, 5, 1, 1}, {24, 5, 1, 1}}},
+                                           RunCase{"nothing", std::string(80, ' '), {}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Refresh, AnAttributeChangeAloneIsAChange) {
   s.client.set_rect_attr(4, 7, 3, 2, 0x1E00);
@@ -116,7 +120,8 @@ TEST_F(Refresh, EndUpdateAtDepthZeroDoesNothing) {
 }
 
 TEST_F(Refresh, EndUpdateAtDepthThreeLowersItAndDrawsNothing) {
-  for (int k = 0; k < 3; ++k) s.client.begin_update();
+  for (int k = 0; k < 3; ++k)
+    s.client.begin_update();
   s.client.write_text(1, 1, "x", 0x0700);
   s.client.end_update();
   EXPECT_EQ(s.state().screen.update_depth, 2);

@@ -54,8 +54,8 @@ class RetraceProbe : public pc::PortDevice {
       return ::testing::AssertionFailure() << "two cells stored without a wait after read " << i;
     }
     if (!reads[i].retrace || i == 0 || reads[i - 1].retrace) {
-      return ::testing::AssertionFailure() << "a cell stored after read " << i
-                                           << ", which was no retrace edge";
+      return ::testing::AssertionFailure()
+             << "a cell stored after read " << i << ", which was no retrace edge";
     }
   }
   return ::testing::AssertionSuccess();
@@ -75,13 +75,15 @@ TEST_F(RetraceWait, WithOptionFEachCellIsStoredAtTheStartOfARetraceWithInterrupt
   const std::uint16_t expected[] = {cell('a', 0x07), cell('b', 0x07), cell('c', 0x07)};
   RetraceProbe probe(s.machine, [&] {
     int n = 0;
-    for (int k = 0; k < 3; ++k) n += s.video_cell(10 + k, 3) == expected[k] ? 1 : 0;
+    for (int k = 0; k < 3; ++k)
+      n += s.video_cell(10 + k, 3) == expected[k] ? 1 : 0;
     return n;
   });
   s.client.write_text(10, 3, "abc", 0x0700);
   ASSERT_FALSE(probe.reads.empty());
   EXPECT_TRUE(every_store_follows_a_retrace_edge(probe.reads, 3));
-  for (const RetraceProbe::Read& read : probe.reads) EXPECT_FALSE(read.interrupts_enabled);
+  for (const RetraceProbe::Read& read : probe.reads)
+    EXPECT_FALSE(read.interrupts_enabled);
   EXPECT_TRUE(s.machine.interrupts_enabled());
   EXPECT_TRUE(s.video_shows_shadow());
 }
@@ -92,10 +94,12 @@ TEST_F(RetraceWait, InterruptsAreEnabledAgainAfterEveryRow) {
   s.set_info_word(display::ScreenInfo::kColumns, 3);
   s.set_info_word(display::ScreenInfo::kRows, 2);
   s.client.fill_rect(0, 0, 3, 2, '#', 0x0700);  // image rows are still 80 cells
-  for (int k = 0; k < 6; ++k) s.machine.memory().write16(0xB8000 + k * 2, 0);  // to be redrawn
+  for (int k = 0; k < 6; ++k)
+    s.machine.memory().write16(0xB8000 + k * 2, 0);  // to be redrawn
   RetraceProbe probe(s.machine, [&] {
     int n = 0;
-    for (int k = 0; k < 6; ++k) n += s.video_cell(k % 3, k / 3) == s.shadow_cell(k % 3, k / 3);
+    for (int k = 0; k < 6; ++k)
+      n += s.video_cell(k % 3, k / 3) == s.shadow_cell(k % 3, k / 3);
     return n;
   });
   s.take_writer_calls();

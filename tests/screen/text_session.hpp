@@ -26,8 +26,8 @@ constexpr std::uint16_t cell(char character, std::uint8_t attribute) {
 // A host session on a fresh emulated PC of one profile. Everything the tests look at is read
 // from emulated memory the way the host or the display sees it, not through the door.
 struct TextSession {
-  explicit TextSession(const pc::MachineConfig& config =
-                           pc::MachineConfig::profile(pc::Adapter::kVgaColour))
+  explicit TextSession(
+      const pc::MachineConfig& config = pc::MachineConfig::profile(pc::Adapter::kVgaColour))
       : session(config),
         machine(session.machine()),
         host(session.host()),
@@ -59,7 +59,8 @@ struct TextSession {
   }
   std::vector<std::uint16_t> cells_at(FarPtr base, std::uint32_t count) {
     std::vector<std::uint16_t> cells(count);
-    for (std::uint32_t i = 0; i < count; ++i) cells[i] = word_at(base, i);
+    for (std::uint32_t i = 0; i < count; ++i)
+      cells[i] = word_at(base, i);
     return cells;
   }
   std::vector<std::uint16_t> shadow() { return cells_at(state().life.shadow, image_cells()); }
