@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <span>
 
 #include "driver/driver_state.hpp"
@@ -55,8 +54,8 @@ BENCHMARK(BM_Memcmp4000);
 
 // Batches of `refresh_case` and of the memcmp in turn. The time reported is that of one batch
 // of refreshes; the counters give each call's time and their ratio.
-void paired_with_memcmp(benchmark::State& bench,
-                        const std::function<void(DrawnScreen&)>& refresh_case) {
+template <typename RefreshCase>
+void paired_with_memcmp(benchmark::State& bench, RefreshCase refresh_case) {
   constexpr int kBatch = 2000;
   using Clock = std::chrono::steady_clock;
   DrawnScreen s;

@@ -118,8 +118,8 @@ std::optional<std::string> finish_screen_request(const ScreenArguments& argument
     return "--rows " + arguments.rows + ": the " + arguments.adapter + " shows " +
            describe_rows(adapter);
   }
-  if (arguments.no_png) picture.png.reset();
-  if (!arguments.no_png) picture.png = arguments.png;
+  picture.png =
+      arguments.no_png ? std::nullopt : std::optional<std::filesystem::path>(arguments.png);
   picture.output = arguments.text   ? TextOutput::kPlain
                    : arguments.ansi ? TextOutput::kAnsi
                                     : TextOutput::kAuto;

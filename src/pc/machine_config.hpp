@@ -35,6 +35,7 @@ struct MachineConfig {
     std::uint16_t buffer_segment = 0x9C00;  // the window's virtual screen, ES of INT 10h FEh
   };
 
+  // Change the adapter through profile(): the answers' defaults below are the VGA's.
   Adapter adapter = Adapter::kVgaColour;
 
   // --- power-on state ---

@@ -170,12 +170,12 @@ std::optional<VideoModeParams> vga(Adapter adapter, std::uint8_t mode, TextLines
   p.graphics = kColourTextGraphics;
   p.attribute = kColourTextAttr;
   if (mode == 7) {
-    p.misc_output = tall ? 0x66 : 0xA2;
+    p.misc_output = tall ? 0x66 : 0xA6;
     p.crtc = tall ? kVgaMono400 : kVgaMono350;
     p.attribute = kMonoTextAttr;
     p.graphics = kMonoTextGraphics;
   } else {
-    p.misc_output = tall ? 0x67 : 0xA3;
+    p.misc_output = tall ? 0x67 : 0xA7;
     if (mode >= 2) {
       p.crtc = tall ? kVga80x400 : kVga80x350;
     } else {

@@ -19,12 +19,10 @@ namespace {
 class ImageRange {
  public:
   ImageRange(CellImage& shadow, CellImage& mirror, std::uint32_t first, std::uint32_t count)
-      : ImageRange(shadow, mirror, first, count, shadow.direct(first, count),
-                   mirror.direct(first, count)) {}
-  // With the direct views already asked for (empty where the door refused one).
-  ImageRange(CellImage& shadow, CellImage& mirror, std::uint32_t first, std::uint32_t count,
-             std::span<std::uint8_t> shadow_view, std::span<std::uint8_t> mirror_view)
-      : mirror_(mirror), first_(first), shadow_(shadow_view), mirror_view_(mirror_view) {
+      : mirror_(mirror),
+        first_(first),
+        shadow_(shadow.direct(first, count)),
+        mirror_view_(mirror.direct(first, count)) {
     if (shadow_.empty()) {
       shadow_copy_.resize(std::size_t{count} * 2);
       shadow.read_bytes(first, shadow_copy_);
@@ -93,9 +91,9 @@ struct RowRuns {
     return (std::uint64_t{top} + static_cast<std::uint64_t>(r)) * max_cols + left;
   }
   // The image indexes from the first row's start to the last row's end, clipped to the image.
-  std::uint32_t span_end(const CellImage& image) const {
+  std::uint32_t span_end(std::uint32_t cells) const {
     const std::uint64_t end = start(height - 1) + static_cast<std::uint64_t>(width);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(end, image.cells()));
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(end, cells));
   }
 };
 
@@ -112,7 +110,7 @@ void copy_whole(driver::DriverState& state, CellImage& shadow, CellImage& mirror
   const std::uint64_t first = runs.start(0);
   if (runs.width > 0 && runs.height > 0 && first < shadow.cells()) {
     const auto from = static_cast<std::uint32_t>(first);
-    ImageRange images(shadow, mirror, from, runs.span_end(shadow) - from);
+    ImageRange images(shadow, mirror, from, runs.span_end(shadow.cells()) - from);
     for (std::int32_t r = runs.height - 1; r >= 0; --r) {
       const std::uint64_t i = runs.start(r);
       const std::uint32_t n = shadow.inside(i, runs.width);
@@ -124,15 +122,13 @@ void copy_whole(driver::DriverState& state, CellImage& shadow, CellImage& mirror
 }
 
 // Row by row, each run of cells that differ from the mirror goes to the writer as one call
-// and is then copied into the mirror; runs of equal cells cost nothing on the display. Kept
-// out of line, so that the quick test for an unchanged screen below stays short.
-[[gnu::noinline]] void compare_rows(driver::DriverState& state, CellImage& shadow,
-                                    CellImage& mirror, const RowRuns& runs,
-                                    std::span<std::uint8_t> shadow_view,
-                                    std::span<std::uint8_t> mirror_view) {
-  const auto from = static_cast<std::uint32_t>(runs.start(0));
-  const std::uint32_t count = runs.span_end(shadow) - from;
-  ImageRange images(shadow, mirror, from, count, shadow_view, mirror_view);
+// and is then copied into the mirror; runs of equal cells cost nothing on the display.
+void write_changed_runs(driver::DriverState& state, CellImage& shadow, CellImage& mirror,
+                        const RowRuns& runs) {
+  const std::uint64_t first = runs.start(0);
+  if (first >= shadow.cells()) return;
+  const auto from = static_cast<std::uint32_t>(first);
+  ImageRange images(shadow, mirror, from, runs.span_end(shadow.cells()) - from);
   for (std::int32_t r = 0; r < runs.height; ++r) {
     const std::uint64_t start = runs.start(r);
     const std::uint32_t n = shadow.inside(start, runs.width);
@@ -159,22 +155,58 @@ void copy_whole(driver::DriverState& state, CellImage& shadow, CellImage& mirror
   }
 }
 
-// The differential refresh of the pending rectangle.
-void write_changed_runs(driver::DriverState& state, CellImage& shadow, CellImage& mirror,
-                        const RowRuns& runs) {
-  const std::uint64_t first = runs.start(0);
-  if (first >= shadow.cells()) return;
-  const auto from = static_cast<std::uint32_t>(first);
-  const std::uint32_t count = runs.span_end(shadow) - from;
-  const std::span<std::uint8_t> shadow_view = shadow.direct(from, count);
-  const std::span<std::uint8_t> mirror_view = mirror.direct(from, count);
-  // Nothing changed anywhere from the first row's start to the last row's end: done at the
-  // speed of one comparison.
-  const bool direct = !shadow_view.empty() && !mirror_view.empty();
-  if (direct && std::memcmp(shadow_view.data(), mirror_view.data(), shadow_view.size()) == 0) {
-    return;
+RowRuns pending_runs(const driver::DriverState& state) {
+  const DirtyRect& pending = state.screen.pending;
+  RowRuns runs;
+  runs.left = pending.left;
+  runs.top = pending.top;
+  runs.width = static_cast<std::int16_t>(pending.right - pending.left);
+  runs.height = static_cast<std::int16_t>(pending.bottom - pending.top);
+  runs.max_cols = state.display.max_cols;
+  return runs;
+}
+
+// The common case of a refresh: the differential one, with every cell from the pending
+// rectangle's first row start to its last row end equal in both images, so that nothing is
+// to be written. Answered at the speed of one comparison of the two direct views.
+bool nothing_changed(driver::DriverState& state) {
+  const driver::LifecycleState& life = state.life;
+  const ScreenState& screen = state.screen;
+  if (!life.differential || life.mirror.is_null() || screen.force_full ||
+      !state.current_window.is_null()) {
+    return false;
   }
-  compare_rows(state, shadow, mirror, runs, shadow_view, mirror_view);
+  const RowRuns runs = pending_runs(state);
+  if (runs.width <= 0 || runs.height <= 0) return true;
+  const std::uint32_t cells = image_cells(state);
+  const std::uint64_t first = runs.start(0);
+  if (first >= cells) return true;
+  const std::size_t bytes = static_cast<std::size_t>(runs.span_end(cells) - first) * 2;
+  const auto offset = static_cast<std::uint32_t>(first) * 2u;
+  platform::Door& door = state.pc.door;
+  const std::span<std::uint8_t> shadow = door.ram_span(life.shadow.plus(offset), bytes);
+  const std::span<std::uint8_t> mirror = door.ram_span(life.mirror.plus(offset), bytes);
+  return !shadow.empty() && !mirror.empty() &&
+         std::memcmp(shadow.data(), mirror.data(), bytes) == 0;
+}
+
+// Everything else the refresh may have to do, by the kind of refresh.
+[[gnu::noinline]] void draw_pending(driver::DriverState& state) {
+  ScreenState& screen = state.screen;
+  CellImage shadow = shadow_image(state);
+  CellImage mirror = mirror_image(state);
+  const RowRuns runs = pending_runs(state);
+  if (!state.life.differential || !mirror.exists()) {
+    // No mirror to compare with: everything pending is written.
+    call_writer(state, runs.left, runs.top, static_cast<std::uint16_t>(runs.width),
+                static_cast<std::uint16_t>(runs.height));
+    screen.force_full = false;
+  } else if (screen.force_full || !state.current_window.is_null()) {
+    copy_whole(state, shadow, mirror, runs);
+    screen.force_full = false;
+  } else if (runs.width > 0 && runs.height > 0) {
+    write_changed_runs(state, shadow, mirror, runs);
+  }
 }
 
 void widen_pending(DirtyRect& pending, std::uint16_t col, std::uint16_t row, std::int16_t width,
@@ -199,30 +231,13 @@ void refresh(driver::DriverState& state, std::uint16_t col, std::uint16_t row, s
   DirtyRect& pending = screen.pending;
   if (width > 0 && height > 0) widen_pending(pending, col, row, width, height);
   if (screen.update_depth != 0 || pending.rect_empty) return;
-  CellImage shadow = shadow_image(state);
   // Without a shadow image there is nothing to draw from; the rectangle waits for the images.
-  if (!shadow.exists() || screen.presentation.writer == nullptr) return;
-  CellImage mirror = mirror_image(state);
-
-  RowRuns runs;
-  runs.left = pending.left;
-  runs.top = pending.top;
-  runs.width = static_cast<std::int16_t>(pending.right - pending.left);
-  runs.height = static_cast<std::int16_t>(pending.bottom - pending.top);
-  runs.max_cols = state.display.max_cols;
-
-  input::mouse_hide(state);
-  if (!state.life.differential || !mirror.exists()) {
-    // No mirror to compare with: everything pending is written.
-    call_writer(state, runs.left, runs.top, static_cast<std::uint16_t>(runs.width),
-                static_cast<std::uint16_t>(runs.height));
-    screen.force_full = false;
-  } else if (screen.force_full || !state.current_window.is_null()) {
-    copy_whole(state, shadow, mirror, runs);
-    screen.force_full = false;
-  } else if (runs.width > 0 && runs.height > 0) {
-    write_changed_runs(state, shadow, mirror, runs);
+  if (state.life.shadow.is_null() || image_cells(state) == 0 ||
+      screen.presentation.writer == nullptr) {
+    return;
   }
+  input::mouse_hide(state);
+  if (!nothing_changed(state)) draw_pending(state);
   input::mouse_show(state);
   pending.rect_empty = true;
 }

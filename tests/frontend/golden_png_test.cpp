@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GoldenCase{"mono_text", pc::Adapter::kMda, 25, TestCardKind::kText},
                     GoldenCase{"colour_text", pc::Adapter::kVgaColour, 25, TestCardKind::kText},
                     GoldenCase{"rows50", pc::Adapter::kVgaColour, 50, TestCardKind::kText},
-                    GoldenCase{"mode12h", pc::Adapter::kVgaColour, 25, TestCardKind::kPlanar}),
-    [](const testing::TestParamInfo<GoldenCase>& param) { return std::string(param.param.name); });
+                    GoldenCase{"mode12h", pc::Adapter::kVgaColour, 25, TestCardKind::kPlanar}));
 
 }  // namespace
 }  // namespace pcscreen::frontend

@@ -55,7 +55,8 @@ struct TextSession {
   std::uint32_t image_cells() { return max_cols() * max_rows(); }
 
   std::uint16_t word_at(FarPtr base, std::uint32_t cell_index) {
-    return machine.memory().read16(base.linear() + cell_index * 2);
+    // Offsets wrap inside the segment, as the driver's far pointers do.
+    return machine.memory().read16(base.plus(cell_index * 2).linear());
   }
   std::vector<std::uint16_t> cells_at(FarPtr base, std::uint32_t count) {
     std::vector<std::uint16_t> cells(count);
@@ -69,7 +70,8 @@ struct TextSession {
     return word_at(state().life.shadow, row * max_cols() + col);
   }
   void set_shadow_cell(std::uint32_t col, std::uint32_t row, std::uint16_t value) {
-    machine.memory().write16(state().life.shadow.linear() + (row * max_cols() + col) * 2, value);
+    machine.memory().write16(state().life.shadow.plus((row * max_cols() + col) * 2).linear(),
+                             value);
   }
   // Video memory of the active presentation: rows of `columns` cells.
   std::uint16_t video_cell(std::uint32_t col, std::uint32_t row) {
