@@ -55,17 +55,26 @@ inline constexpr int kFunctionCount = kLastFunctionCode - kFirstFunctionCode + 1
 // The arguments of each code in host order: 'w' a word, 'p' a far pointer (offset, segment).
 constexpr std::string_view function_arguments(std::int16_t code) {
   switch (code) {
-    case FN_INIT: return "ppp";
-    case FN_GET_SCREEN_INFO: return "p";
-    case FN_SET_CURSOR: return "ww";
-    case FN_WRITE_TEXT: return "wwwpw";
-    case FN_READ_TEXT: return "wwwp";
+    case FN_INIT:
+      return "ppp";
+    case FN_GET_SCREEN_INFO:
+      return "p";
+    case FN_SET_CURSOR:
+      return "ww";
+    case FN_WRITE_TEXT:
+      return "wwwpw";
+    case FN_READ_TEXT:
+      return "wwwp";
     case FN_FILL_RECT:
     case FN_SCROLL_UP:
-    case FN_SCROLL_DOWN: return "wwwwww";
-    case FN_SET_RECT_ATTR: return "wwwww";
-    case FN_MEASURE_WINDOW: return "wwwwwp";
-    case FN_OPEN_WINDOW: return "pw";
+    case FN_SCROLL_DOWN:
+      return "wwwwww";
+    case FN_SET_RECT_ATTR:
+      return "wwwww";
+    case FN_MEASURE_WINDOW:
+      return "wwwwwp";
+    case FN_OPEN_WINDOW:
+      return "pw";
     case FN_SWAP_WINDOW:
     case FN_CLOSE_WINDOW:
     case FN_GET_KEY:
@@ -74,24 +83,36 @@ constexpr std::string_view function_arguments(std::int16_t code) {
     case FN_MOUSE_CLICK:
     case FN_MOUSE_SHAPE:
     case FN_IMAGE_LOST:
-    case FN_ADJUST_ATTR: return "p";
-    case FN_MOUSE_MOVE: return "ww";
-    case FN_DRAW_IMAGE: return "wwwwp";
-    case FN_ATTRS_DIFFER: return "pww";
-    case FN_ATTR_VISIBLE: return "pw";
-    case FN_SAVE_REGION: return "wwwwp";
-    case FN_RESTORE_REGION: return "pww";
-    case FN_XOR_BAND: return "wwww";
-    case FN_GET_COLOR: return "wp";
-    case FN_SET_COLOR: return "wp";
-    default: return "";
+    case FN_ADJUST_ATTR:
+      return "p";
+    case FN_MOUSE_MOVE:
+      return "ww";
+    case FN_DRAW_IMAGE:
+      return "wwwwp";
+    case FN_ATTRS_DIFFER:
+      return "pww";
+    case FN_ATTR_VISIBLE:
+      return "pw";
+    case FN_SAVE_REGION:
+      return "wwwwp";
+    case FN_RESTORE_REGION:
+      return "pww";
+    case FN_XOR_BAND:
+      return "wwww";
+    case FN_GET_COLOR:
+      return "wp";
+    case FN_SET_COLOR:
+      return "wp";
+    default:
+      return "";
   }
 }
 
 // The number of 16-bit words the arguments of `code` take.
 constexpr int function_argument_words(std::int16_t code) {
   int words = 0;
-  for (char kind : function_arguments(code)) words += kind == 'p' ? 2 : 1;
+  for (char kind : function_arguments(code))
+    words += kind == 'p' ? 2 : 1;
   return words;
 }
 

@@ -15,9 +15,17 @@ void fn_key_ready(driver::DriverState&, driver::ArgCursor& args) {
 void fn_flush_keys(driver::DriverState&, driver::ArgCursor& args) {
   driver::consume_arguments(args, FN_FLUSH_KEYS);
 }
-void fn_mouse_state(driver::DriverState& state, driver::ArgCursor&) { state.status = -1; }
-void fn_mouse_click(driver::DriverState& state, driver::ArgCursor&) { state.status = -1; }
-void fn_mouse_move(driver::DriverState& state, driver::ArgCursor&) { state.status = -1; }
-void fn_mouse_shape(driver::DriverState& state, driver::ArgCursor&) { state.status = -1; }
+void fn_mouse_state(driver::DriverState& state, driver::ArgCursor&) {
+  state.status = -1;
+}
+void fn_mouse_click(driver::DriverState& state, driver::ArgCursor&) {
+  state.status = -1;
+}
+void fn_mouse_move(driver::DriverState& state, driver::ArgCursor&) {
+  state.status = -1;
+}
+void fn_mouse_shape(driver::DriverState& state, driver::ArgCursor&) {
+  state.status = -1;
+}
 
 }  // namespace pcscreen::input

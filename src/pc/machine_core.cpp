@@ -25,7 +25,8 @@ MachineCore::MachineCore() {
   // Until firmware installs its own, every vector leads to a routine that returns at once,
   // as the power-on code of a PC points unused vectors at an IRET.
   const FarPtr iret = bind_firmware_interrupt("unused interrupt", [](platform::Regs&) {});
-  for (int v = 0; v < 256; ++v) set_vector(static_cast<std::uint8_t>(v), iret);
+  for (int v = 0; v < 256; ++v)
+    set_vector(static_cast<std::uint8_t>(v), iret);
 }
 
 // --- vector table and routines ---
@@ -57,11 +58,13 @@ FarPtr MachineCore::bind_firmware_interrupt(std::string_view name,
 FarPtr MachineCore::bind_interrupt_routine(std::string_view name,
                                            platform::InterruptRoutine routine) {
   step();
-  return bind(kBoundCodeSegment, next_bound_offset_, name, BoundRoutine{{}, std::move(routine), {}});
+  return bind(kBoundCodeSegment, next_bound_offset_, name,
+              BoundRoutine{{}, std::move(routine), {}});
 }
 
 FarPtr MachineCore::bind_far_routine(std::string_view name, FarRoutine routine) {
-  return bind(kBoundCodeSegment, next_bound_offset_, name, BoundRoutine{{}, {}, std::move(routine)});
+  return bind(kBoundCodeSegment, next_bound_offset_, name,
+              BoundRoutine{{}, {}, std::move(routine)});
 }
 
 const MachineCore::BoundRoutine* MachineCore::find(FarPtr at) const {
@@ -145,7 +148,8 @@ void MachineCore::request_hardware_interrupt(std::uint8_t number) {
 void MachineCore::deliver_pending() {
   while (pending_irqs_ != 0 && interrupts_enabled_ && hardware_depth_ == 0) {
     int irq = 0;
-    while ((pending_irqs_ & (1u << irq)) == 0) ++irq;
+    while ((pending_irqs_ & (1u << irq)) == 0)
+      ++irq;
     pending_irqs_ &= ~(1u << irq);
     const auto number = static_cast<std::uint8_t>(kFirstIrqVector + irq);
     platform::Regs regs;
@@ -192,7 +196,8 @@ void MachineCore::advance_ns(std::uint64_t ns) {
 }
 
 void MachineCore::advance_ticks(unsigned ticks) {
-  for (unsigned i = 0; i < ticks; ++i) advance_ns(clock_.ns_to_next_tick());
+  for (unsigned i = 0; i < ticks; ++i)
+    advance_ns(clock_.ns_to_next_tick());
 }
 
 // --- ports ---
@@ -256,7 +261,8 @@ void MachineCore::read_bytes(FarPtr at, std::span<std::uint8_t> out) {
     std::copy(direct.begin(), direct.end(), out.begin());
     return;
   }
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = memory_.read8(at.plus(i).linear());
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = memory_.read8(at.plus(i).linear());
 }
 
 void MachineCore::write_bytes(FarPtr at, std::span<const std::uint8_t> bytes) {
@@ -266,7 +272,8 @@ void MachineCore::write_bytes(FarPtr at, std::span<const std::uint8_t> bytes) {
     std::copy(bytes.begin(), bytes.end(), direct.begin());
     return;
   }
-  for (std::size_t i = 0; i < bytes.size(); ++i) memory_.write8(at.plus(i).linear(), bytes[i]);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    memory_.write8(at.plus(i).linear(), bytes[i]);
 }
 
 std::span<std::uint8_t> MachineCore::ram_span(FarPtr at, std::size_t length) {

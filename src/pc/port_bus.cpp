@@ -5,11 +5,13 @@ namespace pcscreen::pc {
 PortBus::PortBus() = default;
 
 void PortBus::attach(std::uint16_t first, std::uint16_t last, PortDevice& device) {
-  for (std::uint32_t p = first; p <= last; ++p) devices_[p] = &device;
+  for (std::uint32_t p = first; p <= last; ++p)
+    devices_[p] = &device;
 }
 
 void PortBus::detach(std::uint16_t first, std::uint16_t last) {
-  for (std::uint32_t p = first; p <= last; ++p) devices_[p] = nullptr;
+  for (std::uint32_t p = first; p <= last; ++p)
+    devices_[p] = nullptr;
 }
 
 std::uint8_t PortBus::in(std::uint16_t port) {

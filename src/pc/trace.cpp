@@ -19,7 +19,9 @@ std::string regs_text(const platform::Regs& r) {
          " fl=" + hex(r.flags, 4);
 }
 
-std::string far_text(FarPtr p) { return hex(p.segment, 4) + ":" + hex(p.offset, 4); }
+std::string far_text(FarPtr p) {
+  return hex(p.segment, 4) + ":" + hex(p.offset, 4);
+}
 
 }  // namespace
 
@@ -63,7 +65,8 @@ void Trace::record(TraceEvent event) {
 std::vector<std::string> Trace::lines() const {
   std::vector<std::string> out;
   out.reserve(events_.size());
-  for (const TraceEvent& e : events_) out.push_back(e.to_string());
+  for (const TraceEvent& e : events_)
+    out.push_back(e.to_string());
   return out;
 }
 

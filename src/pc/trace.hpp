@@ -11,7 +11,14 @@ namespace pcscreen::pc {
 
 // One operation that crossed the door, or an interrupt the hardware raised.
 struct TraceEvent {
-  enum class Kind : std::uint8_t { kInterrupt, kHardwareInterrupt, kChain, kPortIn, kPortOut, kFarCall };
+  enum class Kind : std::uint8_t {
+    kInterrupt,
+    kHardwareInterrupt,
+    kChain,
+    kPortIn,
+    kPortOut,
+    kFarCall
+  };
   Kind kind = Kind::kInterrupt;
   int depth = 0;  // nesting: 0 for the driver's own operations, more inside interrupt routines
   std::uint8_t vector = 0;

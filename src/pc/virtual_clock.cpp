@@ -2,8 +2,7 @@
 
 namespace pcscreen::pc {
 
-std::uint64_t VirtualClock::advance_ns(std::uint64_t ns) {
-  now_ns_ += ns;
+std::uint64_t VirtualClock::catch_up() {
   std::uint64_t due = 0;
   while (next_tick_ns_ <= now_ns_) {
     next_tick_ns_ += kTickNs;

@@ -13,8 +13,12 @@ class VirtualClock {
   static constexpr std::uint64_t kTickNs = 54'925'439;
 
   std::uint64_t now_ns() const { return now_ns_; }
-  // Advance time; returns how many timer ticks fell due.
-  std::uint64_t advance_ns(std::uint64_t ns);
+  // Advance time; returns how many timer ticks fell due. Inline: every door operation pays it.
+  std::uint64_t advance_ns(std::uint64_t ns) {
+    now_ns_ += ns;
+    if (now_ns_ < next_tick_ns_) return 0;
+    return catch_up();
+  }
   std::uint64_t step() { return advance_ns(kStepNs); }
   // Time until the next tick falls due.
   std::uint64_t ns_to_next_tick() const { return next_tick_ns_ - now_ns_; }
@@ -24,6 +28,8 @@ class VirtualClock {
   bool tick_storm() const { return tick_storm_; }
 
  private:
+  std::uint64_t catch_up();
+
   std::uint64_t now_ns_ = 0;
   std::uint64_t next_tick_ns_ = kTickNs;
   bool tick_storm_ = false;

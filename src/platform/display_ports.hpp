@@ -9,8 +9,8 @@ namespace pcscreen::platform {
 // Display adapter registers reached directly by port.
 class DisplayPorts {
  public:
-  static constexpr std::uint16_t kMonoStatus = 0x3BA;   // bit 7: vertical sync on a Hercules
-  static constexpr std::uint16_t kColourStatus = 0x3DA; // bit 0: display enable / retrace
+  static constexpr std::uint16_t kMonoStatus = 0x3BA;    // bit 7: vertical sync on a Hercules
+  static constexpr std::uint16_t kColourStatus = 0x3DA;  // bit 0: display enable / retrace
   static constexpr std::uint16_t kSequencer = 0x3C4;
   static constexpr std::uint16_t kGraphicsController = 0x3CE;
 

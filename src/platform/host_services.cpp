@@ -20,15 +20,17 @@ void HostServices::free(FarPtr block) {
   door_.far_call(entry(HostServicesLayout::kFree), args);
 }
 
-FarPtr HostServices::break_flag() { return entry(HostServicesLayout::kBreakFlag); }
+FarPtr HostServices::break_flag() {
+  return entry(HostServicesLayout::kBreakFlag);
+}
 
 std::uint16_t HostServices::chunk_bytes() {
   return door_.read16(table_.plus(HostServicesLayout::kChunkBytes));
 }
 
 std::uint16_t HostServices::handle_alloc() {
-  return static_cast<std::uint16_t>(
-      door_.far_call(entry(HostServicesLayout::kHandleAlloc), {}) & 0xFFFF);
+  return static_cast<std::uint16_t>(door_.far_call(entry(HostServicesLayout::kHandleAlloc), {}) &
+                                    0xFFFF);
 }
 
 void HostServices::handle_free(std::uint16_t handle) {

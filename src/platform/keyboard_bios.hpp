@@ -12,8 +12,8 @@ class KeyboardBios {
  public:
   explicit KeyboardBios(Door& door) : door_(door) {}
 
-  std::uint16_t read_key();                   // 00h, waits for a key
-  std::optional<std::uint16_t> peek_key();    // 01h: the waiting key, or none (ZF set)
+  std::uint16_t read_key();                 // 00h, waits for a key
+  std::optional<std::uint16_t> peek_key();  // 01h: the waiting key, or none (ZF set)
 
  private:
   Door& door_;

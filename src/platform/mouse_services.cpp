@@ -11,10 +11,18 @@ Regs MouseServices::call(Regs regs) {
   return regs;
 }
 
-Regs MouseServices::reset() { return call(Regs{.ax = 0x0000}); }
-void MouseServices::show_cursor() { call(Regs{.ax = 0x0001}); }
-void MouseServices::hide_cursor() { call(Regs{.ax = 0x0002}); }
-Regs MouseServices::read_state() { return call(Regs{.ax = 0x0003}); }
+Regs MouseServices::reset() {
+  return call(Regs{.ax = 0x0000});
+}
+void MouseServices::show_cursor() {
+  call(Regs{.ax = 0x0001});
+}
+void MouseServices::hide_cursor() {
+  call(Regs{.ax = 0x0002});
+}
+Regs MouseServices::read_state() {
+  return call(Regs{.ax = 0x0003});
+}
 
 void MouseServices::set_position(std::uint16_t x, std::uint16_t y) {
   call(Regs{.ax = 0x0004, .cx = x, .dx = y});

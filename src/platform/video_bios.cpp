@@ -11,7 +11,9 @@ Regs VideoBios::call(Regs regs) {
   return regs;
 }
 
-void VideoBios::set_mode(std::uint8_t mode) { call(Regs{.ax = mode}); }
+void VideoBios::set_mode(std::uint8_t mode) {
+  call(Regs{.ax = mode});
+}
 
 void VideoBios::set_cursor_shape(std::uint16_t start_end) {
   call(Regs{.ax = 0x0100, .cx = start_end});
@@ -21,7 +23,9 @@ void VideoBios::set_cursor_position(std::uint8_t row, std::uint8_t col) {
   call(Regs{.ax = 0x0200, .bx = 0, .dx = static_cast<std::uint16_t>((row << 8) | col)});
 }
 
-Regs VideoBios::read_cursor() { return call(Regs{.ax = 0x0300, .bx = 0}); }
+Regs VideoBios::read_cursor() {
+  return call(Regs{.ax = 0x0300, .bx = 0});
+}
 
 void VideoBios::clear_window(std::uint8_t attr, std::uint8_t row0, std::uint8_t col0,
                              std::uint8_t row1, std::uint8_t col1) {
@@ -31,15 +35,21 @@ void VideoBios::clear_window(std::uint8_t attr, std::uint8_t row0, std::uint8_t 
             .dx = static_cast<std::uint16_t>((row1 << 8) | col1)});
 }
 
-std::uint16_t VideoBios::read_char_attr() { return call(Regs{.ax = 0x0800, .bx = 0}).ax; }
+std::uint16_t VideoBios::read_char_attr() {
+  return call(Regs{.ax = 0x0800, .bx = 0}).ax;
+}
 
-Regs VideoBios::get_mode() { return call(Regs{.ax = 0x0F00}); }
+Regs VideoBios::get_mode() {
+  return call(Regs{.ax = 0x0F00});
+}
 
 void VideoBios::read_all_palette_registers(FarPtr table) {
   call(Regs{.ax = 0x1009, .dx = table.offset, .es = table.segment});
 }
 
-void VideoBios::set_blink(bool blink) { call(Regs{.ax = 0x1003, .bx = static_cast<std::uint16_t>(blink ? 1 : 0)}); }
+void VideoBios::set_blink(bool blink) {
+  call(Regs{.ax = 0x1003, .bx = static_cast<std::uint16_t>(blink ? 1 : 0)});
+}
 
 void VideoBios::set_dac_register(std::uint16_t index, std::uint8_t r, std::uint8_t g,
                                  std::uint8_t b) {
@@ -65,17 +75,25 @@ Regs VideoBios::font_information(std::uint8_t selector) {
   return call(Regs{.ax = 0x1130, .bx = static_cast<std::uint16_t>(selector << 8)});
 }
 
-Regs VideoBios::ega_information() { return call(Regs{.ax = 0x1200, .bx = 0x0010}); }
+Regs VideoBios::ega_information() {
+  return call(Regs{.ax = 0x1200, .bx = 0x0010});
+}
 
-void VideoBios::grey_summing_on() { call(Regs{.ax = 0x1200, .bx = 0x0033}); }
+void VideoBios::grey_summing_on() {
+  call(Regs{.ax = 0x1200, .bx = 0x0033});
+}
 
-Regs VideoBios::display_combination() { return call(Regs{.ax = 0x1A00}); }
+Regs VideoBios::display_combination() {
+  return call(Regs{.ax = 0x1A00});
+}
 
 Regs VideoBios::functionality_state(FarPtr buffer) {
   return call(Regs{.ax = 0x1B00, .bx = 0, .di = buffer.offset, .es = buffer.segment});
 }
 
-Regs VideoBios::state_size() { return call(Regs{.ax = 0x1C00, .cx = 7}); }
+Regs VideoBios::state_size() {
+  return call(Regs{.ax = 0x1C00, .cx = 7});
+}
 
 void VideoBios::save_state(FarPtr buffer) {
   call(Regs{.ax = 0x1C01, .bx = buffer.offset, .cx = 7, .es = buffer.segment});
