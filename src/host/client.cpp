@@ -218,40 +218,27 @@ std::string Client::read_text(std::uint16_t col, std::uint16_t row, std::uint16_
   return text;
 }
 
+std::int16_t Client::rect_call(std::int16_t code, std::uint16_t col, std::uint16_t row,
+                               std::uint16_t width, std::uint16_t height, std::uint16_t ch,
+                               std::uint16_t attribute) {
+  begin_call();
+  return invoke(
+      CallFrame(code).word(col).word(row).word(width).word(height).word(ch).word(attribute));
+}
+
 std::int16_t Client::fill_rect(std::uint16_t col, std::uint16_t row, std::uint16_t width,
                                std::uint16_t height, std::uint16_t ch, std::uint16_t attribute) {
-  begin_call();
-  return invoke(CallFrame(FN_FILL_RECT)
-                    .word(col)
-                    .word(row)
-                    .word(width)
-                    .word(height)
-                    .word(ch)
-                    .word(attribute));
+  return rect_call(FN_FILL_RECT, col, row, width, height, ch, attribute);
 }
 
 std::int16_t Client::scroll_up(std::uint16_t col, std::uint16_t row, std::uint16_t width,
                                std::uint16_t height, std::uint16_t ch, std::uint16_t attribute) {
-  begin_call();
-  return invoke(CallFrame(FN_SCROLL_UP)
-                    .word(col)
-                    .word(row)
-                    .word(width)
-                    .word(height)
-                    .word(ch)
-                    .word(attribute));
+  return rect_call(FN_SCROLL_UP, col, row, width, height, ch, attribute);
 }
 
 std::int16_t Client::scroll_down(std::uint16_t col, std::uint16_t row, std::uint16_t width,
                                  std::uint16_t height, std::uint16_t ch, std::uint16_t attribute) {
-  begin_call();
-  return invoke(CallFrame(FN_SCROLL_DOWN)
-                    .word(col)
-                    .word(row)
-                    .word(width)
-                    .word(height)
-                    .word(ch)
-                    .word(attribute));
+  return rect_call(FN_SCROLL_DOWN, col, row, width, height, ch, attribute);
 }
 
 std::int16_t Client::set_rect_attr(std::uint16_t col, std::uint16_t row, std::uint16_t width,

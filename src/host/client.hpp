@@ -113,6 +113,10 @@ class Client {
   std::int16_t set_color(std::uint16_t index, FarPtr rgb);
 
  private:
+  // FN_FILL_RECT and the two scrolls share one argument list.
+  std::int16_t rect_call(std::int16_t code, std::uint16_t col, std::uint16_t row,
+                         std::uint16_t width, std::uint16_t height, std::uint16_t ch,
+                         std::uint16_t attribute);
   // Starts a typed call: the scratch memory of the previous call is reused.
   void begin_call();
   // Room for an out-parameter, filled with `fill` (the sentinel, or the value to be rewritten).
