@@ -15,8 +15,14 @@ Driver::Driver(platform::Door& door, std::uint16_t data_segment)
 std::int16_t Driver::driver_entry(std::span<const std::uint16_t> frame) {
   DriverState& state = *state_;
   state.status = 0;
+  // A frame without a code names no function: it is refused like a code out of range, not
+  // read as code 0 (which would start the driver up).
+  if (frame.empty()) {
+    state.status = -1;
+    return state.status;
+  }
   ArgCursor args(frame);
-  const auto code = static_cast<std::int16_t>(frame.empty() ? 0 : frame[0]);
+  const auto code = static_cast<std::int16_t>(frame[0]);
   // One unsigned comparison rejects everything below -2 and above 36.
   const auto index = static_cast<std::uint16_t>(code - kFirstFunctionCode);
   if (index > static_cast<std::uint16_t>(kLastFunctionCode - kFirstFunctionCode)) {

@@ -82,7 +82,6 @@ void VideoBios::load_text_font(int height) {
 void VideoBios::font_information(Regs& regs) {
   const bool ega = traits_.family == AdapterFamily::kEga;
   FarPtr font;
-  std::uint16_t height = bios_.word(BiosDataArea::kCharHeight);
   switch (regs.bh()) {
     case 0:
       font = core_.vector(kGraphicsCharsVector);
@@ -92,15 +91,12 @@ void VideoBios::font_information(Regs& regs) {
       break;
     case 2:
       font = VideoRom::font(14);
-      height = 14;
       break;
     case 3:
       font = VideoRom::font(8);
-      height = 8;
       break;
     case 4:
       font = VideoRom::font(8).plus(128 * 8);
-      height = 8;
       break;
     case 5:
       font = VideoRom::at(VideoRom::kNoAlternateFonts);
@@ -108,7 +104,6 @@ void VideoBios::font_information(Regs& regs) {
     case 6:
       if (ega) return;
       font = VideoRom::font(16);
-      height = 16;
       break;
     case 7:
       if (ega) return;
@@ -119,8 +114,8 @@ void VideoBios::font_information(Regs& regs) {
   }
   regs.es = font.segment;
   regs.bp = font.offset;
-  // CX: the bytes per glyph of a ROM font asked for by name, else the height of the text font.
-  regs.cx = height;
+  // CX is the height of the font on the screen (40h:85h), whichever font was asked for.
+  regs.cx = bios_.word(BiosDataArea::kCharHeight);
   const std::uint8_t rows_minus_one = config_.font_info_rows
                                           ? static_cast<std::uint8_t>(*config_.font_info_rows - 1)
                                           : bios_.byte(BiosDataArea::kRowsMinusOne);

@@ -80,8 +80,9 @@ class ImageRange {
   std::vector<std::uint8_t> mirror_copy_;
 };
 
-// The pending rectangle as cell runs: `rows` runs of `width` cells, row r starting at image
-// index (top + r) x max_cols + left.
+// The pending rectangle as cell runs: `height` runs of `width` cells, row r starting at image
+// index (top + r) x max_cols + left. Width and height are the unsigned word differences of the
+// rectangle's sides; only the writer tests them as signed.
 struct RowRuns {
   std::uint16_t left = 0, top = 0;
   std::int32_t width = 0, height = 0;
@@ -160,8 +161,8 @@ RowRuns pending_runs(const driver::DriverState& state) {
   RowRuns runs;
   runs.left = pending.left;
   runs.top = pending.top;
-  runs.width = static_cast<std::int16_t>(pending.right - pending.left);
-  runs.height = static_cast<std::int16_t>(pending.bottom - pending.top);
+  runs.width = static_cast<std::uint16_t>(pending.right - pending.left);
+  runs.height = static_cast<std::uint16_t>(pending.bottom - pending.top);
   runs.max_cols = state.display.max_cols;
   return runs;
 }
@@ -197,10 +198,10 @@ bool nothing_changed(driver::DriverState& state) {
   CellImage mirror = mirror_image(state);
   const RowRuns runs = pending_runs(state);
   if (!state.life.differential || !mirror.exists()) {
-    // No mirror to compare with: everything pending is written.
+    // No mirror to compare with: everything pending is written. An invalidation stays in force
+    // until a full copy has filled a mirror.
     call_writer(state, runs.left, runs.top, static_cast<std::uint16_t>(runs.width),
                 static_cast<std::uint16_t>(runs.height));
-    screen.force_full = false;
   } else if (screen.force_full || !state.current_window.is_null()) {
     copy_whole(state, shadow, mirror, runs);
     screen.force_full = false;

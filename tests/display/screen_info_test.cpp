@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "display/attributes.hpp"
 #include "display/detection.hpp"
@@ -42,6 +43,21 @@ TEST_F(ScreenInfoRecord, HoldsTypeZeroAndEightyByTwentyFiveBeforeStartUp) {
     const std::uint16_t expected = offset == 2 ? 80 : offset == 4 ? 25 : 0;
     EXPECT_EQ(bench.machine.memory().read16(info.plus(offset).linear()), expected)
         << "offset " << offset;
+  }
+}
+
+// A null result pointer would land in the interrupt vector table: nothing is written there.
+TEST_F(ScreenInfoRecord, NullResultPointersLeaveTheVectorTableAlone) {
+  const std::uint32_t vectors_before = bench.machine.memory().read32(0);
+  const std::vector<std::vector<std::uint16_t>> frames = {
+      {FN_GET_SCREEN_INFO, 0, 0},
+      {FN_ATTRS_DIFFER, 0, 0, 0x1700, 0x2700},
+      {FN_ATTR_VISIBLE, 0, 0, 0x1700},
+      {FN_ADJUST_ATTR, 0, 0},
+  };
+  for (const auto& frame : frames) {
+    EXPECT_EQ(bench.client.call(frame), 0) << "code " << frame[0];
+    EXPECT_EQ(bench.machine.memory().read32(0), vectors_before) << "code " << frame[0];
   }
 }
 

@@ -71,6 +71,22 @@ TEST_P(BreakHandler, FollowsNoNullBreakWordPointer) {
   EXPECT_EQ(s.host.break_flag(), 0);
 }
 
+TEST_P(BreakHandler, UsesTheTableOfTheLatestInit) {
+  s.start();
+  // The host moves its table and break word, and tells the driver at a repeated FN_INIT.
+  const FarPtr table = s.host.program_alloc(0x40);
+  const FarPtr word = s.host.program_alloc(2);
+  for (std::uint16_t i = 0; i < 0x40; ++i)
+    s.machine.memory().write8(table.plus(i).linear(),
+                              s.machine.memory().read8(s.host.services().plus(i).linear()));
+  s.machine.memory().write32(table.plus(0x10).linear(), word.packed());
+  s.machine.memory().write16(word.linear(), 0);
+  ASSERT_EQ(s.client.init("", table), 0);
+  raise();
+  EXPECT_EQ(s.machine.memory().read16(word.linear()), 1);
+  EXPECT_EQ(s.host.break_flag(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Vectors, BreakHandler, ::testing::Values(0x1B, 0x23),
                          [](const auto& test) {
                            return test.param == 0x1B ? "ctrl_break" : "ctrl_c";

@@ -84,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(OutsideMinus2To36, RejectedCode,
                          ::testing::Values<std::int16_t>(-3, 37, -4, 38, -32768, 32767, -1000,
                                                          1000));
 
+// A frame without even a code is refused in the same way: it is not taken as FN_INIT.
+TEST_F(Dispatch, AnEmptyFrameReturnsMinusOneAndTouchesNothing) {
+  const std::vector<std::uint8_t> before = memory_image();
+  EXPECT_EQ(client.call(std::span<const std::uint16_t>{}), -1);
+  EXPECT_EQ(core.trace().size(), 0u);
+  EXPECT_TRUE(memory_image() == before);
+  EXPECT_FALSE(driver->state().life.started);
+}
+
 TEST_F(Dispatch, CodesAtBothEndsOfTheRangeAreDispatched) {
   EXPECT_EQ(client.terminate(), 0);                          // -2
   EXPECT_EQ(client.set_color(0, ColourTriple{0, 0, 0}), 0);  // 36

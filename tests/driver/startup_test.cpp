@@ -31,6 +31,16 @@ TEST(Startup, ReturnsTheVersionTextAndBothImages) {
   EXPECT_TRUE(s.state().life.differential);
 }
 
+TEST(Startup, WritesNoVersionPointerThroughANullVersionOut) {
+  TextSession s;
+  const std::uint32_t vector0 = s.machine.memory().read32(0);
+  const FarPtr services = s.host.services();
+  const std::vector<std::uint16_t> frame{FN_INIT, 0, 0, services.offset, services.segment, 0, 0};
+  EXPECT_EQ(s.client.call(frame), 0);
+  EXPECT_EQ(s.machine.memory().read32(0), vector0);
+  EXPECT_TRUE(s.state().life.started);
+}
+
 TEST(Startup, ZeroesTheMirrorButLeavesTheShadowToTheHost) {
   TextSession s;
   s.start();

@@ -75,7 +75,7 @@ TEST_P(FontInformation, PointsAtTheRomFont) {
   Machine m;
   const Regs r = video(m, Regs{.ax = 0x1130, .bx = static_cast<std::uint16_t>(f.selector << 8)});
   EXPECT_EQ(r.es, 0xC000);
-  EXPECT_EQ(r.cx, f.height);
+  EXPECT_EQ(r.cx, 16) << "CX is the height of the font on the screen, not of the one asked for";
   EXPECT_EQ(r.dl(), 24);
   const std::span<const std::uint8_t> font = rom_font(f.height);
   const std::size_t first = static_cast<std::size_t>(f.first_glyph) * f.height;

@@ -74,7 +74,7 @@ TEST_F(CellOperations, FillUsesOnlyTheLowByteOfTheCharacter) {
 }
 
 TEST_F(CellOperations, ScrollUpMovesRowsUpAndFillsTheLastRow) {
-  s.client.scroll_up(10, 4, 5, 3, '-', 0x0700);
+  s.client.scroll_up(10, 4, 5, 3, 0x7F00 | '-', 0x0700);  // only the low byte is the character
   for (int col = 9; col <= 15; ++col) {
     const bool inside = col >= 10 && col < 15;
     EXPECT_EQ(s.shadow_cell(col, 4), inside ? pattern(col, 5) : pattern(col, 4));
@@ -87,7 +87,7 @@ TEST_F(CellOperations, ScrollUpMovesRowsUpAndFillsTheLastRow) {
 }
 
 TEST_F(CellOperations, ScrollDownMovesRowsDownAndFillsTheFirstRow) {
-  s.client.scroll_down(10, 4, 5, 3, '=', 0x0700);
+  s.client.scroll_down(10, 4, 5, 3, 0x1E00 | '=', 0x0700);
   for (int col = 9; col <= 15; ++col) {
     const bool inside = col >= 10 && col < 15;
     EXPECT_EQ(s.shadow_cell(col, 4), inside ? cell('=', 0x07) : pattern(col, 4));

@@ -5,6 +5,7 @@
 
 #include "host/memory_map.hpp"
 #include "screen/memory_watch.hpp"
+#include "screen/refresh.hpp"
 #include "screen/text_session.hpp"
 
 namespace pcscreen::screen::testing {
@@ -107,6 +108,23 @@ TEST_F(MissingImage, WithoutAMirrorTheWholePendingRectangleIsWrittenEveryTime) {
   s.client.flush();
   EXPECT_TRUE(s.video_shows_shadow());
   EXPECT_TRUE(s.host.errors().empty());
+}
+
+TEST_F(MissingImage, AnInvalidationOutlastsRefreshesWithoutAMirror) {
+  start_failing({2}, 1);
+  s.client.invalidate();
+  s.client.flush();  // written whole, but there is no mirror to copy into
+  EXPECT_TRUE(s.state().screen.force_full);
+  ASSERT_EQ(s.client.init(""), 0);  // the mirror now exists, zeroed
+  ASSERT_FALSE(s.state().life.mirror.is_null());
+  s.state().screen.writer_calls.clear();
+  // Cells of 0000h match the zeroed mirror; only the full copy still owed draws them.
+  s.set_shadow_cell(0, 0, 0x0000);
+  s.set_shadow_cell(1, 0, 0x0000);
+  screen::refresh(s.state(), 0, 0, 2, 1);
+  EXPECT_EQ(s.state().screen.writer_calls, (std::vector<WriterCall>{{0, 0, 2, 1}}));
+  EXPECT_FALSE(s.state().screen.force_full);
+  EXPECT_EQ(s.video_cell(1, 0), 0x0000);
 }
 
 TEST_F(MissingImage, ANullServiceTableGivesNoImagesAndNoHostCalls) {

@@ -101,6 +101,29 @@ TEST(OutOfRangeCells, AreSkippedWhileCellsInsideBehaveAsUsual) {
   EXPECT_TRUE(s.video_shows_shadow());
 }
 
+// A deferred cell far outside the image widens the pending rectangle past 32767 cells. Its width
+// and height are word differences, not signed counts: the cells of it inside the image are still
+// compared and drawn.
+TEST(OutOfRangeCells, APendingRectangleOfMoreThan32767CellsStillDrawsTheCellsInside) {
+  struct Far {
+    const char* name;
+    std::uint16_t col, row;
+  };
+  for (const Far& far : {Far{"wide", 40000, 0}, Far{"tall", 0, 40000}}) {
+    SCOPED_TRACE(far.name);
+    TextSession s;
+    s.start();
+    s.client.fill_rect(0, 0, 80, 25, ' ', 0x0700);
+    s.take_writer_calls();
+    s.client.begin_update();
+    s.client.write_text(0, 0, "A", 0x0700);
+    s.client.write_text(far.col, far.row, "B", 0x0700);
+    s.client.end_update();
+    EXPECT_EQ(s.take_writer_calls(), (std::vector<WriterCall>{{0, 0, 1, 1}}));
+    EXPECT_TRUE(s.video_shows_shadow());
+  }
+}
+
 TEST(OutOfRangeCells, APresentationLargerThanTheImageDrawsOnlyTheImage) {
   TextSession s;
   s.start();

@@ -197,6 +197,19 @@ TEST_F(Refresh, HideCursorPutsTheBiosCursorOneRowBelowTheScreen) {
   EXPECT_EQ(events[0].in.dl(), 0);
 }
 
+TEST_F(Refresh, InvalidateAndHideCursorTakeTheGeometryTheHostLeftInScreenInfo) {
+  s.set_info_word(display::ScreenInfo::kColumns, 40);
+  s.set_info_word(display::ScreenInfo::kRows, 20);
+  s.client.invalidate();
+  s.client.flush();
+  EXPECT_EQ(s.take_writer_calls(), (Calls{{0, 0, 40, 20}}));
+  s.machine.trace().enable();
+  s.client.hide_cursor();
+  const auto& events = s.machine.trace().events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].in.dx, 20 << 8);
+}
+
 TEST_F(Refresh, SetCursorMovesTheBiosCursorOnPageZero) {
   s.machine.trace().enable();
   s.client.set_cursor(7, 12);
