@@ -6,10 +6,12 @@
 #include "display/display_state.hpp"
 #include "display/screen_info.hpp"
 #include "driver/lifecycle_state.hpp"
+#include "input/input_state.hpp"
 #include "platform/driver_data.hpp"
 #include "platform/host_services.hpp"
 #include "platform/platform.hpp"
 #include "screen/presentation.hpp"
+#include "sound/sound_state.hpp"
 
 namespace pcscreen::driver {
 
@@ -27,6 +29,8 @@ struct DriverState {
   display::DisplayState display;
   display::AttributeState attrs;
   screen::ScreenState screen;
+  input::InputState input;
+  sound::SoundState sound;
   FarPtr current_window{};  // head of the chain of graphics windows; null while none is open
   std::int16_t status = 0;
 };
