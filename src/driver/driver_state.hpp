@@ -6,6 +6,7 @@
 #include "display/display_state.hpp"
 #include "display/screen_info.hpp"
 #include "driver/lifecycle_state.hpp"
+#include "graphics/graphics_state.hpp"
 #include "input/input_state.hpp"
 #include "platform/driver_data.hpp"
 #include "platform/host_services.hpp"
@@ -29,6 +30,7 @@ struct DriverState {
   display::DisplayState display;
   display::AttributeState attrs;
   screen::ScreenState screen;
+  graphics::GraphicsState graphics;
   input::InputState input;
   sound::SoundState sound;
   FarPtr current_window{};  // head of the chain of graphics windows; null while none is open

@@ -2,6 +2,7 @@
 
 #include "display/display_types.hpp"
 #include "driver/break_handler.hpp"
+#include "graphics/graphics_mode.hpp"
 #include "input/mouse_hooks.hpp"
 #include "screen/cursor.hpp"
 #include "screen/presentation.hpp"
@@ -19,7 +20,12 @@ void give_back_image(DriverState& state, FarPtr& image) {
 void restore_display(DriverState& state) {
   LifecycleState& life = state.life;
   platform::VideoBios& video = state.pc.video;
-  // Graphics mode, when it is built, is left here first if the graphics presentation is active.
+  // Graphics first: the blink handler goes and the text mode and font it replaced come back.
+  // The text presentation follows at once, also on the branch below that keeps the mode.
+  if (screen::graphics_active(state)) {
+    graphics::leave_graphics_mode(state);
+    screen::select_text_presentation(state);
+  }
   if (life.state_saved) {
     video.restore_state(state.data.state_buffer());
     screen::select_text_presentation(state);

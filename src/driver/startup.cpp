@@ -4,6 +4,7 @@
 #include "display/detection.hpp"
 #include "display/display_types.hpp"
 #include "driver/break_handler.hpp"
+#include "graphics/graphics_mode.hpp"
 #include "graphics/graphics_probe.hpp"
 #include "input/mouse_hooks.hpp"
 #include "screen/presentation.hpp"
@@ -15,6 +16,7 @@ namespace {
 constexpr std::uint8_t kStateSizeAnswered = 0x1C;
 constexpr std::uint32_t kStateBlockBytes = 64;  // 1C00h reports the size in 64-byte blocks
 constexpr std::uint8_t kSampleRow = 5;
+constexpr std::uint16_t kGraphicsOnly = 5;  // graphics kind of a display shown only in graphics
 
 // The video BIOS state is saved when the BIOS can say how large it is and it fits the buffer;
 // otherwise the cursor shape is all shutdown will restore besides the mode.
@@ -66,6 +68,28 @@ void enter_text(DriverState& state) {
   screen::select_text_presentation(state);
 }
 
+// Graphics with option G on a display that has graphics, or always on a graphics-only display
+// (graphics kind 5), provided a probe has built the tables to draw with; text otherwise. A
+// repeated FN_INIT that finds graphics mode active keeps it as it is: the mode found before
+// graphics stays the one to return to, the blink handler stays installed once, and windows
+// drawing in graphics keep their screen. Only the presentation is selected again.
+void choose_presentation(DriverState& state) {
+  LifecycleState& life = state.life;
+  if (screen::graphics_active(state)) {
+    screen::select_graphics_presentation(state);
+    return;
+  }
+  const std::uint16_t kind = state.info.graphics_kind();
+  const bool wanted = (kind != 0 && life.opt_g != 0) || kind == kGraphicsOnly;
+  if (wanted && graphics::graphics_possible(state)) {
+    life.opt_g = 1;
+    graphics::enter_graphics_mode(state);
+    screen::select_graphics_presentation(state);
+    return;
+  }
+  enter_text(state);
+}
+
 // At every FN_INIT, also when started or suspended.
 void set_up_for_host(DriverState& state) {
   LifecycleState& life = state.life;
@@ -75,12 +99,7 @@ void set_up_for_host(DriverState& state) {
   display::choose_text_mapper(state);
   if (life.dv_version != 0) life.video_buffer = state.pc.video.desqview_buffer(life.video_buffer);
 
-  // Graphics mode plugs in here when it is built: with option G on a display that has
-  // graphics, or on a graphics-only display (graphics kind 5), it sets opt_g to 1, enters
-  // graphics mode and selects the graphics presentation instead of the text branch. The same
-  // place decides what a repeated FN_INIT does while graphics mode is already active. Until
-  // then the probe reports no graphics and every start-up takes the text branch.
-  enter_text(state);
+  choose_presentation(state);
 
   hook_break_vectors(state);
   life.differential = true;

@@ -1,6 +1,8 @@
 #include "screen/presentation.hpp"
 
+#include "display/attributes.hpp"
 #include "driver/driver_state.hpp"
+#include "graphics/graphics_writer.hpp"
 #include "screen/text_writer.hpp"
 
 namespace pcscreen::screen {
@@ -14,10 +16,16 @@ void select_text_presentation(driver::DriverState& state) {
   state.info.set(display::ScreenInfo::kRows, state.display.text_rows);
 }
 
+void select_graphics_presentation(driver::DriverState& state) {
+  state.screen.presentation.writer = graphics::graphics_writer;
+  state.screen.presentation.mapper = display::direct_mapper;
+  state.info.set(display::ScreenInfo::kLimits, state.attrs.graphics_limits);
+  state.info.set(display::ScreenInfo::kColumns, state.display.gfx_cols);
+  state.info.set(display::ScreenInfo::kRows, state.display.gfx_rows);
+}
+
 bool graphics_active(const driver::DriverState& state) {
-  // The text writer and the graphics writer are the only writers a presentation selects.
-  const Writer writer = state.screen.presentation.writer;
-  return writer != nullptr && writer != text_writer;
+  return state.screen.presentation.writer == graphics::graphics_writer;
 }
 
 }  // namespace pcscreen::screen

@@ -93,6 +93,7 @@ std::vector<TypedCall> typed_calls(FarPtr p, FarPtr block) {
 }
 
 TEST_F(ClientTest, EveryCodeHasATypedCallSendingItsCodeAndTheTablesWordCount) {
+  session.machine().keyboard().store_key(0x1C0D);  // FN_GET_KEY finds a key waiting
   std::set<std::int16_t> covered;
   const FarPtr record = host.program_alloc(0x2000);
   const FarPtr block = host.program_alloc(0x100);
