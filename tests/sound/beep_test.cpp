@@ -29,7 +29,7 @@ void PrintTo(const PortRun& r, std::ostream* os) {
 }
 
 std::string hex2(unsigned value) {
-  char text[4];
+  char text[12];
   std::snprintf(text, sizeof text, "%02x", value);
   return text;
 }
