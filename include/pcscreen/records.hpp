@@ -49,6 +49,36 @@ struct ColourTriple {
   friend constexpr bool operator==(const ColourTriple&, const ColourTriple&) = default;
 };
 
+// A popup window's record in host memory, as FN_OPEN_WINDOW fills it: a 24-byte header, the
+// save area of `save_bytes` bytes (width x height cells, row-major and packed), then one
+// handle word per pixel chunk, top chunk first. The size FN_MEASURE_WINDOW reports also
+// counts two bytes past the handle table that the driver never touches.
+struct WindowRecordLayout {
+  static constexpr std::uint16_t kState = 0x00;
+  static constexpr std::uint16_t kSaveBytes = 0x02;
+  static constexpr std::uint16_t kCol = 0x04;
+  static constexpr std::uint16_t kRow = 0x06;
+  static constexpr std::uint16_t kWidth = 0x08;
+  static constexpr std::uint16_t kHeight = 0x0A;
+  static constexpr std::uint16_t kPlanes = 0x0C;       // byte
+  static constexpr std::uint16_t kPlanesBelow = 0x0D;  // byte
+  static constexpr std::uint16_t kFirstSwap = 0x0E;    // byte
+  static constexpr std::uint16_t kFgNotAboveBg = 0x0F;  // byte
+  static constexpr std::uint16_t kChunkCount = 0x10;
+  static constexpr std::uint16_t kRowsPerChunk = 0x12;
+  static constexpr std::uint16_t kPrev = 0x14;  // far pointer, offset then segment
+  static constexpr std::uint16_t kSaveArea = 0x18;
+  static constexpr std::uint16_t kHeaderBytes = 0x18;
+  static constexpr std::uint16_t kTrailerBytes = 2;
+};
+
+// The `state` word of a WindowRecord.
+enum WindowStateCode : std::uint16_t {
+  WS_CELLS_ONLY = 1,    // no pixels are saved; the window exchanges cells only
+  WS_PIXELS_SAVED = 3,  // chunk_handles holds chunk_count handles; swaps exchange pixels too
+  WS_PIXELS_LOST = 4,   // pixels were planned but could not be kept; every swap raises image_lost
+};
+
 // The short names the host-side code uses.
 using MouseState = MouseStateRecord;
 using MouseClick = MouseClickRecord;

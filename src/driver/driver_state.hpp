@@ -13,6 +13,7 @@
 #include "platform/platform.hpp"
 #include "screen/presentation.hpp"
 #include "sound/sound_state.hpp"
+#include "windows/window_state.hpp"
 
 namespace pcscreen::driver {
 
@@ -33,6 +34,7 @@ struct DriverState {
   graphics::GraphicsState graphics;
   input::InputState input;
   sound::SoundState sound;
+  windows::WindowState windows;
   FarPtr current_window{};  // head of the chain of graphics windows; null while none is open
   std::int16_t status = 0;
 };
