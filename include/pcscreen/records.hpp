@@ -60,9 +60,9 @@ struct WindowRecordLayout {
   static constexpr std::uint16_t kRow = 0x06;
   static constexpr std::uint16_t kWidth = 0x08;
   static constexpr std::uint16_t kHeight = 0x0A;
-  static constexpr std::uint16_t kPlanes = 0x0C;       // byte
-  static constexpr std::uint16_t kPlanesBelow = 0x0D;  // byte
-  static constexpr std::uint16_t kFirstSwap = 0x0E;    // byte
+  static constexpr std::uint16_t kPlanes = 0x0C;        // byte
+  static constexpr std::uint16_t kPlanesBelow = 0x0D;   // byte
+  static constexpr std::uint16_t kFirstSwap = 0x0E;     // byte
   static constexpr std::uint16_t kFgNotAboveBg = 0x0F;  // byte
   static constexpr std::uint16_t kChunkCount = 0x10;
   static constexpr std::uint16_t kRowsPerChunk = 0x12;

@@ -1,0 +1,40 @@
+#include "windows/window_chain.hpp"
+
+#include "driver/driver_state.hpp"
+#include "windows/window_record.hpp"
+
+namespace pcscreen::windows {
+
+std::uint16_t chain_planes(driver::DriverState& state) {
+  std::uint16_t n = 1;
+  FarPtr at = state.current_window;
+  for (std::uint32_t steps = 0; !at.is_null() && steps < kChainLimit; ++steps) {
+    const WindowRecord record(state.pc.door, at);
+    const std::uint16_t planes = record.byte(WindowRecordLayout::kPlanes);
+    if (planes >= n) n = planes;
+    at = record.prev();
+  }
+  return n;
+}
+
+bool unlink_window(driver::DriverState& state, FarPtr record) {
+  platform::Door& door = state.pc.door;
+  FarPtr above{};  // the window whose prev is `at`; null while `at` is the head
+  FarPtr at = state.current_window;
+  for (std::uint32_t steps = 0; !at.is_null() && steps < kChainLimit; ++steps) {
+    const WindowRecord here(door, at);
+    if (at == record) {
+      if (above.is_null()) {
+        state.current_window = here.prev();
+      } else {
+        WindowRecord(door, above).set_prev(here.prev());
+      }
+      return true;
+    }
+    above = at;
+    at = here.prev();
+  }
+  return false;
+}
+
+}  // namespace pcscreen::windows
