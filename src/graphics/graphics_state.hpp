@@ -8,12 +8,14 @@
 namespace pcscreen::graphics {
 
 // Sizes of the shared graphics tables: 640 x 480 pixels, 80 bytes a line, cells 8 pixels wide
-// and at most 19 lines high (25 rows), so at most 54 text rows begin inside the screen (9-line
-// cells).
+// and at most 19 lines high (25 rows). The ROM fonts give at most 54 row starts (9-line cells),
+// but the probe also builds cells as short as the 8-line font when the rows field asks for
+// them, and those have 60.
 inline constexpr std::uint16_t kBytesPerLine = 80;
 inline constexpr std::uint16_t kScreenLines = 480;
 inline constexpr std::uint16_t kMaxCellLines = 19;
-inline constexpr std::uint16_t kMaxRowStarts = 54;
+inline constexpr std::uint16_t kMinCellLines = 8;
+inline constexpr std::uint16_t kMaxRowStarts = kScreenLines / kMinCellLines;
 inline constexpr std::uint16_t kGraphicsSegment = 0xA000;
 
 // The tables every graphics routine shares. The probe writes them; they stay valid for the life

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "driver/driver_state.hpp"
 #include "graphics/blink_timer.hpp"
 #include "graphics_session.hpp"
@@ -190,6 +195,80 @@ TEST(RepeatedInitInGraphics, EnteredOnDemandStaysUntilLeft) {
   EXPECT_EQ(s.bios_mode(), 3);
   EXPECT_EQ(s.tick_vector(), firmware_tick);
   EXPECT_EQ(s.machine.text_cell(0, 1), 0x076F);
+}
+
+// The driver's own interrupts (not the firmware's nested ones) as "vector:AX", in order.
+std::vector<std::string> driver_interrupts(const pc::Trace& trace) {
+  std::vector<std::string> calls;
+  for (const auto& e : trace.events()) {
+    if (e.kind != pc::TraceEvent::Kind::kInterrupt || e.depth != 0) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X:%04X", e.vector, e.in.ax);
+    calls.emplace_back(text);
+  }
+  return calls;
+}
+
+std::ptrdiff_t position(const std::vector<std::string>& calls, const std::string& call) {
+  const auto it = std::find(calls.begin(), calls.end(), call);
+  EXPECT_NE(it, calls.end()) << call;
+  return it - calls.begin();
+}
+
+// Entering: the text cursor below the screen first, then the mode found, mode 12h, and the
+// blink handler installed last.
+TEST(GraphicsModeSteps, EnteringHidesTheTextCursorThenSetsTheModeThenHooks) {
+  GraphicsSession s;
+  s.start("");
+  s.machine.trace().clear();
+  s.machine.trace().enable();
+  ASSERT_EQ(enter_graphics_if_possible(s.state()), 1);
+  const std::vector<std::string> expected{"10:0200", "10:0F00", "10:0012", "21:351C", "21:251C"};
+  EXPECT_EQ(driver_interrupts(s.machine.trace()), expected);
+  EXPECT_EQ(s.machine.trace().events().front().in.dx, 25 << 8) << "row 25, column 0";
+}
+
+// Leaving: the handler goes first, then the mode and its font come back, blinking is set up
+// for text, and only then does the text cursor go below the screen.
+TEST(GraphicsModeSteps, LeavingUnhooksThenSetsModeAndFontThenHidesTheTextCursor) {
+  GraphicsSession s(vga_with_rows(28));
+  s.start("");
+  ASSERT_EQ(enter_graphics_if_possible(s.state()), 1);
+  s.machine.trace().clear();
+  s.machine.trace().enable();
+  ASSERT_EQ(leave_graphics_if_possible(s.state()), 1);
+  const auto calls = driver_interrupts(s.machine.trace());
+  const auto unhook = position(calls, "21:251C");
+  const auto mode = position(calls, "10:0003");
+  const auto font = position(calls, "10:1111");
+  const auto blink = position(calls, "10:1003");
+  const auto cursor = position(calls, "10:0200");
+  EXPECT_LT(unhook, mode);
+  EXPECT_LT(mode, font);
+  EXPECT_LT(font, blink);
+  EXPECT_LT(blink, cursor);
+  EXPECT_EQ(s.machine.text_rows(), 28);
+}
+
+// The vector changes happen with interrupts disabled, so no tick finds a half-changed hook.
+TEST(BlinkHook, ChangesTheTickVectorWithInterruptsDisabled) {
+  GraphicsSession s;
+  s.start("");
+  const FarPtr dos = s.machine.vector(0x21);
+  std::vector<bool> enabled_at_1c_calls;
+  s.machine.set_vector(0x21,
+                       s.machine.bind_firmware_interrupt(
+                           "dos watcher", [&s, &enabled_at_1c_calls, dos](platform::Regs& regs) {
+                             const std::uint16_t ax = regs.ax;
+                             if (ax == 0x351C || ax == 0x251C)
+                               enabled_at_1c_calls.push_back(s.machine.interrupts_enabled());
+                             s.machine.chain_interrupt(dos, regs);
+                           }));
+  hook_blink_timer(s.state());
+  EXPECT_TRUE(s.machine.interrupts_enabled());
+  unhook_blink_timer(s.state());
+  EXPECT_TRUE(s.machine.interrupts_enabled());
+  EXPECT_EQ(enabled_at_1c_calls, (std::vector<bool>{false, false, false}));
 }
 
 TEST(BlinkHook, SecondHookKeepsTheFirstVectorAndUnhookWhenUnhookedDoesNothing) {

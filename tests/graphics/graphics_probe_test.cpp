@@ -164,6 +164,23 @@ TEST(GraphicsProbe, RowsFieldOfZeroFindsNoGraphics) {
   EXPECT_EQ(s.info_word(ScreenInfo::kPixelWidth), 0);
 }
 
+// The 8x8 font with a rows field of 60 gives cells of 8 lines: every one of the 60 rows gets
+// its row start, the last at line 472.
+TEST(GraphicsProbe, EightLineCellsGetARowStartForEachOfTheirSixtyRows) {
+  GraphicsSession s(vga_with_rows(50));
+  driver::DriverState& state = s.state();
+  state.info.set(ScreenInfo::kType, 55);
+  state.info.set(ScreenInfo::kColumns, 80);
+  state.info.set(ScreenInfo::kRows, 60);
+  EXPECT_EQ(graphics_probe(state), 0xFF00);
+  const GraphicsTables& tables = state.graphics.tables;
+  ASSERT_EQ(tables.cell_lines, 8);
+  ASSERT_EQ(tables.row_starts, 60);
+  for (std::uint16_t r = 0; r < 60; ++r)
+    EXPECT_EQ(tables.row_line[r], r * 8) << "row " << r;
+  EXPECT_EQ(s.info_word(ScreenInfo::kGfxCellHeight), 8);
+}
+
 TEST(GraphicsProbe, TextModeWiderThan80ColumnsHasNoGraphicsButTheFields) {
   pc::MachineConfig config = vga_with_rows(25);
   config.text_columns = 132;

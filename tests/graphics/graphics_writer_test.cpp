@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "driver/driver_state.hpp"
 #include "graphics/pixel_operations.hpp"
@@ -86,6 +87,30 @@ TEST(GraphicsWriter, EachRunHasOneLatchLoad) {
   EXPECT_EQ(s.cell_pixels(29, 6, 19), painted(expected_glyph(16, 19, 'x'), 7, 1));
   EXPECT_EQ(s.cell_pixels(30, 6, 19), painted(expected_glyph(16, 19, 'x'), 14, 2));
   EXPECT_EQ(s.cell_pixels(79, 6, 19), painted(expected_glyph(16, 19, 'x'), 7, 1));
+}
+
+// A run is drawn from its right end leftwards after its one latch load: the bit masks are the
+// latch load's FFh, every line of the right cell's glyph, every line of the left one's, and the
+// rest value FFh.
+TEST(GraphicsWriter, DrawsARunFromItsRightEndAfterOneLatchLoad) {
+  GraphicsSession s;
+  s.start("G");
+  s.machine.trace().clear();
+  s.machine.trace().enable();
+  ASSERT_EQ(s.client.write_text(10, 2, "ab", 0x1E00), 0);
+  std::vector<std::uint8_t> masks;
+  std::uint8_t index = 0;
+  for (const auto& e : s.machine.trace().events()) {
+    if (e.kind != pc::TraceEvent::Kind::kPortOut) continue;
+    if (e.port == 0x3CE) index = e.value;
+    if (e.port == 0x3CF && index == 8) masks.push_back(e.value);
+  }
+  std::vector<std::uint8_t> expected{0xFF};
+  for (char ch : {'b', 'a'})
+    for (std::uint8_t bits : expected_glyph(16, 19, static_cast<std::uint8_t>(ch)))
+      expected.push_back(bits);
+  expected.push_back(0xFF);
+  EXPECT_EQ(masks, expected);
 }
 
 TEST(GraphicsWriter, KeepsTheCursorStateItFound) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string_view>
 
 #include "input/input_session.hpp"
 #include "input/key_translation.hpp"
@@ -102,6 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
         word("Char7FWithScan", 0x0E7F, 0x108), word("ScanOfNoKey", 0x5A00, 0),
         word("AltMinus", 0x8200, 0)),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Every function key and every Alt with a digit or a letter, typed one after another: each
+// has its own entry in the tables, so each is checked.
+TEST(KeyTranslation, EveryFunctionKeyAndEveryAltDigitAndLetterGiveTheirCodes) {
+  InputSession s(0, "");
+  const K::Key function_keys[] = {K::Key::kF1, K::Key::kF2, K::Key::kF3, K::Key::kF4, K::Key::kF5,
+                                  K::Key::kF6, K::Key::kF7, K::Key::kF8, K::Key::kF9, K::Key::kF10};
+  std::uint16_t expected = 0x119;
+  for (const K::Key f : function_keys) {
+    s.keyboard().press(f);
+    EXPECT_EQ(s.client.get_key(), expected) << std::hex << expected;
+    ++expected;
+  }
+  for (const char c : std::string_view("0123456789abcdefghijklmnopqrstuvwxyz")) {
+    s.keyboard().press_char(c, K::kAlt);
+    const auto upper = static_cast<std::uint16_t>(c >= 'a' ? c - 'a' + 'A' : c);
+    EXPECT_EQ(s.client.get_key(), 0x200 + upper) << c;
+  }
+  EXPECT_FALSE(s.client.key_ready());
+}
 
 // Every word the BIOS can give translates into the key code space: no 118h, nothing between
 // the named keys and Alt, nothing above the Alt codes.

@@ -73,6 +73,19 @@ TEST(MouseCursor, AClickAfterTypingWithoutMovementLeavesItHidden) {
   EXPECT_FALSE(s.mouse().visible());
 }
 
+// The poll that sees the movement also sees the click and ends the wait: the cursor is shown
+// by then.
+TEST(MouseCursor, AMovementAndAClickInOnePollShowIt) {
+  DrawnScreen s;
+  s.script({[&] {
+    s.mouse().move_to_cell(6, 6);
+    s.mouse().press(pc::MouseButton::kLeft);
+  }});
+  EXPECT_EQ(s.client.get_key(), kClick);
+  EXPECT_TRUE(s.mouse().visible());
+  EXPECT_EQ(s.mouse().visibility_counter(), 0);
+}
+
 TEST(MouseCursor, AMovementReadByTheStateFunctionIsNoMovementForTheNextWait) {
   DrawnScreen s;
   s.mouse().move_to_cell(9, 9);

@@ -85,6 +85,25 @@ TEST(SetColor, IndexSixteenIsTheBordersDacRegister) {
   EXPECT_EQ(s.whole_dac(), expected) << "only the border's register changes";
 }
 
+// The overscan register holds all eight bits, so the border can name a DAC register past 7Fh;
+// the table's byte goes to BX as an unsigned number, BH 0.
+TEST(SetColor, ABorderRegisterPast7FhIsPassedUnsigned) {
+  SoundSession s;
+  s.set_overscan(0xC5);
+  s.set_dac(0xC5, {0x0A, 0x0B, 0x0C});
+  s.trace_from_here();
+
+  EXPECT_EQ(s.client.get_color(16), (ColourTriple{0x2800, 0x2C00, 0x3000}));
+  s.client.set_color(16, ColourTriple{0x0400, 0x0800, 0x0C00});
+  EXPECT_EQ(s.dac(0xC5), (Dac{1, 2, 3}));
+  const auto reads = s.palette_calls(0x15);
+  const auto sets = s.palette_calls(0x10);
+  ASSERT_EQ(reads.size(), 1u);
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(reads[0].bx, 0x00C5);
+  EXPECT_EQ(sets[0].bx, 0x00C5);
+}
+
 // Two palette registers on one DAC register: setting the colour through one index changes what
 // both attribute colours show.
 TEST(SetColor, TwoColoursOnOneDacRegisterChangeTogether) {

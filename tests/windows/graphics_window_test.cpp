@@ -60,6 +60,32 @@ INSTANTIATE_TEST_SUITE_P(Chunks, MeasureOverGraphics,
                                            ChunkCase{4, 40, 5, 3040, 1, 5, 436},
                                            ChunkCase{2, 40, 10, 8192, 5, 2, 830}));
 
+// Pixels are planned only over a graphics window while graphics is active.
+class MeasureWithoutChunks : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MeasureWithoutChunks, PlansCellsOnly) {
+  const bool chain_without_graphics = GetParam();
+  WindowSession s;
+  if (chain_without_graphics) {
+    s.start();
+    show_base(s, 4);
+    s.client.leave_graphics();
+    ASSERT_FALSE(s.state().current_window.is_null());
+  } else {
+    ASSERT_EQ(s.client.init("G"), 0);  // graphics from start-up, no graphics window
+    ASSERT_TRUE(s.state().current_window.is_null());
+  }
+  ASSERT_EQ(screen::graphics_active(s.state()), !chain_without_graphics);
+  EXPECT_EQ(s.client.measure_window(0, 0, 40, 10, 0), 826u);
+  EXPECT_EQ(s.state().windows.plan.state, WS_CELLS_ONLY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeasureWithoutChunks, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param_info) {
+                           return std::string(param_info.param ? "chain_in_text"
+                                                               : "graphics_without_chain");
+                         });
+
 TEST(MeasureOverGraphics, BlockTooSmallForOneRowPlansNoChunks) {
   WindowSession s(chunks_of(3039));
   s.start();
@@ -174,14 +200,18 @@ TEST(GraphicsWindow, GraphicsWindowAboveAGraphicsWindowSavesBeforePaintingWhite)
   s.start();
   show_base(s, 4);
   s.client.fill_rect(0, 0, 80, 25, ' ', 0x0000);  // transparent cells keep the pixels
-  std::vector<std::uint8_t> ones(28 * kCellLines * 10 * 4, 0x55);
-  const FarPtr pixels = s.host.program_alloc(static_cast<std::uint32_t>(ones.size()));
-  for (std::size_t i = 0; i < ones.size(); ++i)
-    s.machine.memory().write8(pixels.plus(static_cast<std::uint32_t>(i)).linear(), ones[i]);
+  // Every plane different, so that the 1-plane window above must keep all four of A's.
+  std::vector<std::uint8_t> colours(28 * kCellLines * 10 * 4);
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = static_cast<std::uint8_t>(i * 13 + i / 28);
+  const FarPtr pixels = s.host.program_alloc(static_cast<std::uint32_t>(colours.size()));
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    s.machine.memory().write8(pixels.plus(static_cast<std::uint32_t>(i)).linear(), colours[i]);
   s.client.draw_image(0, 0, 28, 100, pixels);
   const auto image = s.planes();
   const FarPtr b = s.open(15, 7, 20, 6, 1);
   EXPECT_EQ(s.state().current_window, b);
+  EXPECT_EQ(s.byte(b, Layout::kPlanesBelow), 4);
   s.client.swap_window(b);
   EXPECT_EQ(s.vga().pixel(16 * 8, 8 * kCellLines), 15);
   s.client.swap_window(b);
@@ -215,6 +245,37 @@ TEST(GraphicsWindow, TheHostSeesOneLockAtATimeWithTheRightDirtyFlags) {
   EXPECT_EQ(s.host.live_handles(), 0u);
 }
 
+// The order of the host calls, chunk by chunk from the top: a first swap only fills the
+// blocks taken at open; an exchange keeps the screen's pixels in a fresh block before it
+// draws the old one back and gives it up.
+TEST(GraphicsWindow, TheHostSeesTheExchangeInItsOrder) {
+  WindowSession s(chunks_of(4096));
+  s.start();
+  show_base(s, 1);
+  const FarPtr b = s.open(20, 8, 30, 10, 0);
+  ASSERT_EQ(s.word(b, Layout::kChunkCount), 2);
+  const std::string h0 = std::to_string(s.handle(b, 0));
+  const std::string h1 = std::to_string(s.handle(b, 1));
+  s.handle_calls();
+
+  s.client.swap_window(b);
+  EXPECT_EQ(s.handle_calls(), (std::vector<std::string>{"lock " + h0, "unlock dirty=1",
+                                                        "lock " + h1, "unlock dirty=1"}));
+  EXPECT_EQ(std::to_string(s.handle(b, 0)), h0);
+  EXPECT_EQ(std::to_string(s.handle(b, 1)), h1);
+
+  s.client.swap_window(b);
+  const std::string n0 = std::to_string(s.handle(b, 0));
+  const std::string n1 = std::to_string(s.handle(b, 1));
+  EXPECT_EQ(s.handle_calls(), (std::vector<std::string>{
+                                  "alloc -> " + n0, "lock " + n0, "unlock dirty=1", "lock " + h0,
+                                  "unlock dirty=0", "free " + h0, "alloc -> " + n1, "lock " + n1,
+                                  "unlock dirty=1", "lock " + h1, "unlock dirty=0", "free " + h1}));
+  EXPECT_NE(n0, h0);
+  EXPECT_NE(n1, h1);
+  EXPECT_TRUE(s.host_clean());
+}
+
 // --- failures of the host's handle memory ---
 
 TEST(HandleFailure, RefusedHandleAtOpenReturnsTheOthersAndLosesThePixels) {
@@ -225,7 +286,14 @@ TEST(HandleFailure, RefusedHandleAtOpenReturnsTheOthersAndLosesThePixels) {
   ASSERT_EQ(s.state().windows.plan.chunk_count, 5);
   const FarPtr b = s.block(436);
   s.host.fail_handle_alloc_from(3);
+  s.handle_calls();
   s.client.open_window(b, 0x1700);
+  const auto calls = s.handle_calls();
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls[2], "alloc -> 65535");
+  // The handles already had go back last first.
+  EXPECT_EQ(calls[3], "free " + calls[1].substr(std::string("alloc -> ").size()));
+  EXPECT_EQ(calls[4], "free " + calls[0].substr(std::string("alloc -> ").size()));
   EXPECT_EQ(s.word(b, Layout::kState), WS_PIXELS_LOST);
   EXPECT_EQ(s.host.calls().handle_alloc, 3u);
   EXPECT_EQ(s.host.calls().handle_free, 2u);
@@ -329,9 +397,11 @@ TEST_P(DrawImage, DrawsIntoTheInteriorFromTheGivenOffsets) {
   for (std::uint32_t i = 0; i < 28 * 10 * kCellLines + 28; ++i)
     s.machine.memory().write8(pixels.plus(i).linear(), static_cast<std::uint8_t>(i % 28 + 1));
   const auto table = s.vector_table();
+  const int top = c.first_row * kCellLines;
+  const unsigned past_right = s.image_byte(c.first_col + 28, top);  // 28 bytes wide, no more
   s.client.draw_image(c.col_offset, c.row_offset, 28, c.row_limit, pixels);
   EXPECT_EQ(s.vector_table(), table);
-  const int top = c.first_row * kCellLines;
+  EXPECT_EQ(s.image_byte(c.first_col + 28, top), past_right);
   const int bottom = (c.first_row + c.rows) * kCellLines;  // first line not drawn
   for (int line : {top, bottom - 1}) {
     for (int j = 0; j < 28; ++j) {
@@ -377,6 +447,39 @@ TEST_P(DrawNothing, LeavesThePixelsAndClearsTheFlag) {
 INSTANTIATE_TEST_SUITE_P(Rows, DrawNothing,
                          ::testing::Values(EmptyDrawCase{0, 0}, EmptyDrawCase{10, 5},
                                            EmptyDrawCase{11, 40}, EmptyDrawCase{0xFFFF, 5}));
+
+// Without a current graphics window, or with graphics left, no image is drawn and a lost
+// image stays lost.
+class DrawWithoutGraphicsWindow : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DrawWithoutGraphicsWindow, LeavesImageLostRaised) {
+  const bool close_base = GetParam();
+  WindowSession s(chunks_of(3039));
+  s.start();
+  const FarPtr base = show_base(s, 4);
+  const FarPtr lost = s.open(0, 0, 40, 2, 0);  // cannot keep pixels
+  s.client.swap_window(lost);
+  ASSERT_TRUE(s.client.image_lost());
+  s.client.swap_window(lost);
+  s.client.close_window(lost);
+  if (close_base) {
+    s.client.swap_window(base);
+    s.client.close_window(base);
+    ASSERT_TRUE(s.state().current_window.is_null());
+  } else {
+    s.client.leave_graphics();
+    ASSERT_FALSE(screen::graphics_active(s.state()));
+  }
+  const FarPtr pixels = s.host.program_alloc(28 * 10 * kCellLines);
+  EXPECT_EQ(s.client.draw_image(0, 0, 28, 10, pixels), 0);
+  EXPECT_TRUE(s.client.image_lost());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrawWithoutGraphicsWindow, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param_info) {
+                           return std::string(param_info.param ? "no_current_window"
+                                                               : "graphics_left");
+                         });
 
 TEST(DrawImage, WindowNarrowerThanThreeCellsDrawsNothing) {
   WindowSession s;

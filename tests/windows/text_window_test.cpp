@@ -250,6 +250,40 @@ TEST(TextSwap, WindowWiderThanTheSwapBufferStaysInsideIt) {
     EXPECT_EQ(s.machine.memory().read8(data + end + i), past_buffer[i]) << "byte " << i;
 }
 
+// Each row goes through the driver's row swap buffer: after a swap it holds the screen cells
+// of the window's last row as they were before the swap.
+TEST(TextSwap, RowsPassThroughTheRowSwapBuffer) {
+  WindowSession s;
+  s.start();
+  fill_screen(s);
+  const std::uint16_t col = 7, row = 3, width = 12, height = 4;
+  std::vector<std::uint16_t> last_row;
+  for (std::uint16_t k = 0; k < width; ++k)
+    last_row.push_back(s.shadow_cell(col + k, row + height - 1));
+  const FarPtr record = s.open(col, row, width, height, 0, 0x1F00);
+  s.client.swap_window(record);
+  const FarPtr buffer{platform::DriverDataLayout::kRowSwapBuffer, s.state().data.segment};
+  for (std::uint16_t k = 0; k < width; ++k)
+    EXPECT_EQ(s.word(buffer, static_cast<std::uint16_t>(2 * k)), last_row[k]) << "cell " << k;
+}
+
+// Only a graphics window's first swap ends the host's deferral: a text window's swap adds
+// its rectangle to the pending updates and draws nothing yet.
+TEST(TextSwap, TextWindowSwapKeepsTheDeferral) {
+  WindowSession s;
+  s.start();
+  const auto before = s.text_screen();
+  const FarPtr record = s.open(10, 5, 20, 5, 0, 0x1F00);
+  s.client.begin_update();
+  s.client.write_text(0, 0, "X", 0x1F00);
+  s.client.swap_window(record);
+  EXPECT_EQ(s.state().screen.update_depth, 1);
+  EXPECT_EQ(s.text_screen(), before);
+  s.client.end_update();
+  EXPECT_EQ(s.machine.text_cell(10, 5), 0x1F20);
+  EXPECT_EQ(s.machine.text_cell(0, 0), 0x1F58);
+}
+
 TEST(TextSwap, NullRecordsAreNeverFollowed) {
   WindowSession s;
   s.start();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -115,6 +116,25 @@ struct WindowSession {
       bytes[i] = machine.memory().read8(i);
     return bytes;
   }
+  // The host's handle services the driver called since the last call of this, in order:
+  // "alloc -> h", "lock h", "unlock dirty=d", "free h" (handles in decimal).
+  std::vector<std::string> handle_calls() {
+    std::vector<std::string> calls;
+    for (const pc::TraceEvent& e : machine.trace().events()) {
+      if (e.kind != pc::TraceEvent::Kind::kFarCall || e.depth != 0) continue;
+      const std::string name = machine.routine_name(e.routine);
+      const auto arg = [&](std::size_t i) { return std::to_string(e.args.at(i)); };
+      if (name == "host handle_alloc")
+        calls.push_back("alloc -> " + std::to_string(e.result & 0xFFFF));
+      if (name == "host handle_lock") calls.push_back("lock " + arg(0));
+      if (name == "host handle_unlock") calls.push_back("unlock dirty=" + arg(2));
+      if (name == "host handle_free") calls.push_back("free " + arg(0));
+    }
+    machine.trace().clear();
+    machine.trace().enable();
+    return calls;
+  }
+
   ::testing::AssertionResult host_clean() {
     if (!host.errors().empty())
       return ::testing::AssertionFailure() << "host error: " << host.errors().front();
