@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "frontend/cli_app.hpp"
-#include "frontend/cli_environment.hpp"
+#include "frontend/cli/cli_app.hpp"
+#include "frontend/cli/cli_environment.hpp"
 
 int main(int argc, char** argv) {
   return pcscreen::frontend::run_cli(argc, argv, std::cout, std::cerr,

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/cli_app.hpp"
-#include "frontend/png_io.hpp"
+#include "frontend/cli/cli_app.hpp"
+#include "frontend/render/png_io.hpp"
 
 namespace pcscreen::frontend {
 namespace {

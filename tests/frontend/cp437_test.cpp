@@ -1,4 +1,4 @@
-#include "frontend/cp437.hpp"
+#include "frontend/render/cp437.hpp"
 
 #include <gtest/gtest.h>
 

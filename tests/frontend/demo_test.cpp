@@ -1,13 +1,13 @@
-#include "frontend/demo_run.hpp"
+#include "frontend/cli/demo_run.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "frontend/demo_screen.hpp"
-#include "frontend/display_hardware.hpp"
-#include "frontend/renderer.hpp"
-#include "frontend/text_dump.hpp"
+#include "frontend/cli/demo_screen.hpp"
+#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/renderer.hpp"
+#include "frontend/render/text_dump.hpp"
 #include "host/session.hpp"
 
 namespace pcscreen::frontend {

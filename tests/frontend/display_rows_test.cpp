@@ -1,4 +1,4 @@
-#include "frontend/display_rows.hpp"
+#include "frontend/render/display_rows.hpp"
 
 #include <gtest/gtest.h>
 

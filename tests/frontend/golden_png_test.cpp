@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "frontend/display_hardware.hpp"
-#include "frontend/png_io.hpp"
-#include "frontend/renderer.hpp"
-#include "frontend/test_card.hpp"
+#include "frontend/cli/test_card.hpp"
+#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/png_io.hpp"
+#include "frontend/render/renderer.hpp"
 #include "pc/machine.hpp"
 
 namespace pcscreen::frontend {

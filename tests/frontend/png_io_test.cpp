@@ -1,4 +1,4 @@
-#include "frontend/png_io.hpp"
+#include "frontend/render/png_io.hpp"
 
 #include <gtest/gtest.h>
 

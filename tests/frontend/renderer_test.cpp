@@ -1,8 +1,8 @@
-#include "frontend/renderer.hpp"
+#include "frontend/render/renderer.hpp"
 
 #include <gtest/gtest.h>
 
-#include "frontend/display_hardware.hpp"
+#include "frontend/render/display_hardware.hpp"
 #include "pc/machine.hpp"
 #include "pc/rom_fonts.hpp"
 #include "pc/vga.hpp"

@@ -1,4 +1,4 @@
-#include "frontend/rgb_image.hpp"
+#include "frontend/render/rgb_image.hpp"
 
 #include <gtest/gtest.h>
 

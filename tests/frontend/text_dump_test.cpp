@@ -1,4 +1,4 @@
-#include "frontend/text_dump.hpp"
+#include "frontend/render/text_dump.hpp"
 
 #include <gtest/gtest.h>
 

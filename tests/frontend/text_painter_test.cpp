@@ -1,4 +1,4 @@
-#include "frontend/text_painter.hpp"
+#include "frontend/render/text_painter.hpp"
 
 #include <gtest/gtest.h>
 

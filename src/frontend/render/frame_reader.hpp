@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/rgb_image.hpp"
+#include "frontend/render/text_frame.hpp"
+
+namespace pcscreen::frontend {
+
+// The text screen the adapter is showing, or empty while it shows graphics or nothing.
+std::optional<TextFrame> read_6845_text(const DisplayHardware& hardware);
+std::optional<TextFrame> read_ega_vga_text(const DisplayHardware& hardware);
+
+// The picture of an EGA/VGA 16-colour planar graphics mode (640x480 for mode 12h), or empty
+// while the adapter shows text.
+std::optional<RgbImage> read_planar_picture(const DisplayHardware& hardware);
+
+// A blank raster the size of the picture the adapter sends, in its border colour: what the
+// monitor shows while the display is turned off or in a mode drawn by no reader here.
+RgbImage blank_picture(const DisplayHardware& hardware);
+
+// The sixteen attribute colours of an EGA, MCGA or VGA as its monitor shows them: through the
+// colour plane enable and palette registers, then the DAC where there is one.
+std::array<Rgb, 16> ega_vga_colours(const DisplayHardware& hardware);
+
+}  // namespace pcscreen::frontend
