@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "pc/mouse_driver.hpp"
+
+namespace pcscreen::pc {
+class Machine;
+}
+
+namespace pcscreen::live {
+
+// One piece of user input, as every front end and every key script hands it to the emulated
+// PC. Front ends turn what their terminal or window reports into these; key scripts store
+// them as text lines; `inject` gives them to the machine's keyboard controller and mouse.
+
+// A key with modifiers, spelt as pc::Keyboard::press_named takes it: "Enter", "Alt+X",
+// "Ctrl+Left", "Shift+F1", "a", "Ctrl+Break".
+struct KeyPress {
+  std::string name;
+  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+// Characters typed key by key (bytes 20h-7Eh as their keys, 80h-FFh as Alt with the number
+// on the keypad, as pc::Keyboard::type_text does).
+struct TextInput {
+  std::string text;
+  friend bool operator==(const TextInput&, const TextInput&) = default;
+};
+// Raw set-1 scan code bytes, presses and releases as the keyboard sends them (E0h prefixes
+// included): for front ends that see the physical keys.
+struct ScanCodes {
+  std::vector<std::uint8_t> codes;
+  friend bool operator==(const ScanCodes&, const ScanCodes&) = default;
+};
+enum class MouseUnit : std::uint8_t {
+  kCell,     // a character cell of the text screen
+  kPixel,    // a pixel of the mode on the screen
+  kVirtual,  // the mouse driver's virtual coordinates
+};
+struct MouseMove {
+  int x = 0;
+  int y = 0;
+  MouseUnit unit = MouseUnit::kCell;
+  friend bool operator==(const MouseMove&, const MouseMove&) = default;
+};
+struct MouseButtonChange {
+  pc::MouseButton button = pc::MouseButton::kLeft;
+  bool down = true;
+  friend bool operator==(const MouseButtonChange&, const MouseButtonChange&) = default;
+};
+// Wheel steps: negative away from the user (up), positive towards (down).
+struct Wheel {
+  int steps = 0;
+  friend bool operator==(const Wheel&, const Wheel&) = default;
+};
+// Timer ticks that pass with no input (key scripts; live front ends record the waits).
+struct Pause {
+  unsigned ticks = 0;
+  friend bool operator==(const Pause&, const Pause&) = default;
+};
+
+using InputEvent =
+    std::variant<KeyPress, TextInput, ScanCodes, MouseMove, MouseButtonChange, Wheel, Pause>;
+
+// Gives one event to the machine: keys through the keyboard controller (IRQ 1), the mouse
+// through the mouse driver, a pause as timer ticks of virtual time. False for a key name the
+// keyboard does not know, or a mouse event on a machine without a mouse; nothing is changed
+// then. The wheel, which the PC's mouse driver does not report, becomes three presses of Up
+// (or Down) per step.
+bool inject(pc::Machine& machine, const InputEvent& event);
+
+}  // namespace pcscreen::live
