@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "pc/machine.hpp"
@@ -157,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ModeCase>& p) {
       return test_name(p.param.adapter, "mode" + std::to_string(p.param.asked));
     });
+
+// A machine configured to start a monochrome card in a colour mode is refused, as the card
+// cannot show it; the mode set at run time falls back to mode 7 instead.
+TEST(ModeSet, AMonochromeCardIsNotBuiltInAColourMode) {
+  for (const Adapter adapter : {Adapter::kMda, Adapter::kHercules}) {
+    for (const std::uint8_t mode : {0, 1, 2, 3}) {
+      MachineConfig c = MachineConfig::profile(adapter);
+      c.video_mode = mode;
+      EXPECT_THROW(Machine{c}, std::invalid_argument)
+          << adapter_name(adapter) << " mode " << int{mode};
+    }
+  }
+}
 
 // --- 12h: alternate select ---
 
