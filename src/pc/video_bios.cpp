@@ -165,7 +165,8 @@ void VideoBios::select_page(std::uint8_t page) {
   if (!params || !params->text) return;
   const std::uint16_t pages =
       static_cast<std::uint16_t>(params->memory_bytes / bios_.word(BiosDataArea::kPageSize));
-  if (page >= std::max<std::uint16_t>(pages, 1)) return;
+  // The BIOS data keeps cursors for 8 pages, so a 40-column mode's 16 pages of memory are 8.
+  if (page >= std::clamp<std::uint16_t>(pages, 1, 8)) return;
   const std::uint16_t start =
       static_cast<std::uint16_t>(page * bios_.word(BiosDataArea::kPageSize));
   bios_.set_byte(BiosDataArea::kActivePage, page);
