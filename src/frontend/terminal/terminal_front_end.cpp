@@ -75,15 +75,20 @@ void TerminalFrontEnd::fit_screen(int screen_cols, int screen_rows) {
   encoder_.resize(drawn_cols_, std::max(drawn_rows_, 0));
   std::string bytes = "\x1b[0m\x1b[H\x1b[2J";
   if (cut) {
-    std::string hint = "pcscreen: the screen is " + std::to_string(screen_cols) + "x" +
-                       std::to_string(screen_rows) + ", the terminal " +
-                       std::to_string(size_.cols) + "x" + std::to_string(size_.rows) +
-                       "; make it larger to see all of it";
+    std::string hint = "pcscreen: the " + std::to_string(screen_cols) + "x" +
+                       std::to_string(screen_rows) + " screen does not fit in " +
+                       std::to_string(size_.cols) + "x" + std::to_string(size_.rows);
     hint.resize(std::min<std::size_t>(hint.size(), static_cast<std::size_t>(size_.cols)));
     bytes += "\x1b[" + std::to_string(size_.rows) + ";1H\x1b[7m" + hint + "\x1b[0m";
   }
   send(bytes);
   repaint_ = false;
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  // The restore record sends these bytes; the recording ends with them too, so that a player
+  // leaves its screen as the terminal was left.
+  if (recording_) recording_->output(leave_sequence(), live::Clock::now());
 }
 
 bool TerminalFrontEnd::beep_started(pc::Machine& machine) {

@@ -33,6 +33,9 @@ class TerminalFrontEnd final : public live::FrontEnd {
  public:
   TerminalFrontEnd(TerminalDevice& device, TerminalRestore& restore,
                    TerminalFrontEndOptions options);
+  ~TerminalFrontEnd() override;
+  TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+  TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
   void present(pc::Machine& machine) override;
   bool wait_for_input(live::InputSink& sink, live::Clock::time_point deadline) override;
