@@ -393,6 +393,29 @@ def test_record_writes_an_asciicast():
         check("key and mouse tester" in sent, "the recording lacks the screen's text")
 
 
+def bell_test(quiet):
+    def run():
+        import json
+        with tempfile.TemporaryDirectory() as d:
+            cast = os.path.join(d, "run.cast")
+            t = Tmux(extra_args=["--record", cast] + (["--quiet"] if quiet else []))
+            try:
+                t.started()
+                # Shift+F1 has no KeyCode: the tester beeps through the driver's FN_BEEP.
+                t.keys("S-F1")
+                wait_for("the key", lambda: "none" in t.plain())
+                t.keys("M-x")
+                check(t.exit_status() == 0, "no clean exit")
+            finally:
+                t.close()
+            with open(cast, encoding="utf-8") as f:
+                sent = "".join(e[2] for e in map(json.loads, f.read().splitlines()[1:])
+                               if e[1] == "o")
+            bells = sent.count("\x07")
+            check(bells == (0 if quiet else 1), "%d bells sent" % bells)
+    return run
+
+
 def test_save_keys_writes_a_key_script():
     with tempfile.TemporaryDirectory() as d:
         script = os.path.join(d, "keys.txt")
@@ -434,6 +457,8 @@ TESTS = {
         test_without_a_terminal_it_fails_with_one_line_and_status_2,
     "record_writes_an_asciicast": test_record_writes_an_asciicast,
     "save_keys_writes_a_key_script": test_save_keys_writes_a_key_script,
+    "the_beep_rings_the_bell": bell_test(quiet=False),
+    "quiet_silences_the_bell": bell_test(quiet=True),
 }
 
 

@@ -200,6 +200,8 @@ int run_keys(host::Session& session, std::string_view options) {
       const std::uint16_t code = client.get_key();
       screen.show_key(word, code);
       if (code == kQuitKey) break;
+      // A key the driver has no code for is worth hearing about.
+      if (code == KEY_NONE) client.beep();
       continue;
     }
     const MouseState mouse = client.mouse_state();
