@@ -122,10 +122,19 @@ void TerminalFrontEnd::take_notices() {
   }
 }
 
+void TerminalFrontEnd::choose_keyboard_protocol() {
+  const TerminalFeatures& features = parser_.features();
+  if (protocol_chosen_ || !features.primary_attributes_answered) return;
+  protocol_chosen_ = true;
+  kitty_ = features.kitty_keyboard;
+  send(keyboard_protocol_sequence(kitty_));
+}
+
 void TerminalFrontEnd::resume_after_stop() {
   device_.enter_raw_mode();
   restore_.rearm();
   send(enter_sequence());
+  if (protocol_chosen_) send(keyboard_protocol_sequence(kitty_));
   size_ = device_.size();
   repaint_ = true;
 }
@@ -164,6 +173,7 @@ bool TerminalFrontEnd::wait_for_input(live::InputSink& sink, live::Clock::time_p
       if (n > 0) {
         parser_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), live::Clock::now(),
                      events);
+        choose_keyboard_protocol();
       }
     } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       return false;
