@@ -269,6 +269,11 @@ def test_typing_shows_the_emulated_screen_cell_for_cell():
         for expected in ("1Eh   61h  'a'   0061h", "44h   00h  ' '   0122h   F10",
                          "010Fh   Ctrl+Left", "0110h   Ctrl+Right", "1Eh   00h  ' '   0241h"):
             check(expected in text, "the list lacks " + expected)
+        # Ctrl+C and Ctrl+Break (Ctrl+\) reach the driver's break handling, not the key list.
+        t.keys("C-c")
+        wait_for("the break", lambda: "seen 1 time" in t.plain())
+        t.keys("C-\\")
+        wait_for("the second break", lambda: "seen 2 times" in t.plain())
         # A mouse click, sent as the SGR report a terminal sends: column 30, row 9 (1-based).
         t.literal("\x1b[<0;30;9M")
         wait_for("the press", lambda: "column 29   row 8   buttons LEFT" in t.plain())
