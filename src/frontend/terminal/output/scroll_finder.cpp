@@ -73,14 +73,16 @@ void try_shift(const CellGrid& have, const CellGrid& want, const std::vector<int
 
 }  // namespace
 
-std::optional<ScrollStep> find_scroll(const CellGrid& have, const CellGrid& want) {
+std::optional<ScrollStep> find_scroll(const CellGrid& have, const CellGrid& want,
+                                      const std::vector<bool>* changed) {
   const int cols = want.cols;
   const int rows = want.rows;
   if (rows < 2 || have.rows != rows || have.cols != cols) return std::nullopt;
   std::vector<int> cost_in_place(static_cast<std::size_t>(rows));
   int dirty = 0;
   for (int r = 0; r < rows; ++r) {
-    const int count = differences(want.row(r), have.row(r), cols);
+    const bool known_equal = changed != nullptr && !(*changed)[static_cast<std::size_t>(r)];
+    const int count = known_equal ? 0 : differences(want.row(r), have.row(r), cols);
     cost_in_place[static_cast<std::size_t>(r)] = count;
     dirty += count > 0 ? 1 : 0;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "frontend/terminal/output/term_cell.hpp"
 
@@ -17,7 +18,9 @@ struct ScrollStep {
 // The scroll of a region that saves the most cells from being rewritten, when it saves more
 // than the scroll costs. Rows need not match whole: a region narrower than the screen, with a
 // frame at its sides, scrolls too, and the cells the scroll gets wrong are rewritten after it.
-// Both grids are of one size.
-std::optional<ScrollStep> find_scroll(const CellGrid& have, const CellGrid& want);
+// Both grids are of one size. Where `changed` is given, rows it does not mark are known to be
+// equal in both.
+std::optional<ScrollStep> find_scroll(const CellGrid& have, const CellGrid& want,
+                                      const std::vector<bool>* changed = nullptr);
 
 }  // namespace pcscreen::frontend::terminal

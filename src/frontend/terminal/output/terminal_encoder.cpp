@@ -1,7 +1,8 @@
 #include "frontend/terminal/output/terminal_encoder.hpp"
 
 #include <algorithm>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "frontend/terminal/output/scroll_finder.hpp"
 #include "frontend/terminal/output/sixel.hpp"
@@ -17,9 +18,17 @@ constexpr int kMostScrolls = 3;
 
 // The background most cells of the grid have: what a clear should leave.
 TermColour common_background(const CellGrid& grid) {
-  std::map<TermColour, int> counts;
-  for (const TermCell& cell : grid.cells)
-    ++counts[cell.bg];
+  std::vector<std::pair<TermColour, int>> counts;
+  std::size_t at = 0;
+  for (const TermCell& cell : grid.cells) {
+    if (counts.empty() || counts[at].first != cell.bg) {
+      at = 0;
+      while (at < counts.size() && counts[at].first != cell.bg)
+        ++at;
+      if (at == counts.size()) counts.emplace_back(cell.bg, 0);
+    }
+    ++counts[at].second;
+  }
   TermColour best = kDefaultColour;
   int most = 0;
   for (const auto& [colour, count] : counts) {
@@ -89,13 +98,12 @@ void TerminalEncoder::update_text() {
   const int cols = std::min(screen.cols, caps_.cols);
   // A clipped screen leaves the terminal's last row to the note that says so.
   const int rows = std::min(screen.rows, clipped && caps_.rows > 1 ? caps_.rows - 1 : caps_.rows);
-
-  if (cols == screen.cols && rows == screen.rows) {
-    view_ = screen;
-  } else {
+  const CellGrid* view = &screen;
+  if (cols != screen.cols || rows != screen.rows) {
     if (view_.cols != cols || view_.rows != rows) view_ = CellGrid(cols, rows, kUnknownCell);
     for (int r = 0; r < rows; ++r)
       std::copy_n(screen.row(r), cols, view_.row(r));
+    view = &view_;
   }
 
   const bool fresh = !valid_ || showing_ != Showing::kText || screen_cols_ != screen.cols ||
@@ -107,7 +115,7 @@ void TerminalEncoder::update_text() {
     // Where the screen covers the whole terminal, the clear leaves its commonest background
     // and the blanks of that colour need no writing; elsewhere the terminal keeps its own.
     const bool covers = cols == caps_.cols && rows == caps_.rows;
-    writer_.clear(cols, rows, covers ? common_background(view_) : kDefaultColour);
+    writer_.clear(cols, rows, covers ? common_background(*view) : kDefaultColour);
     if (clipped && caps_.rows > 1) {
       std::string note = "pcscreen: " + std::to_string(caps_.cols) + "x" +
                          std::to_string(caps_.rows) + " shows part of the " +
@@ -118,20 +126,32 @@ void TerminalEncoder::update_text() {
     }
   }
 
-  if (writer_.shown().cells != view_.cells) {
+  // The rows to bring up to date: those whose cells changed since the last frame (every row
+  // the terminal shows is as the last frame left it), and those a scroll moves.
+  dirty_.assign(static_cast<std::size_t>(rows), false);
+  int dirty = 0;
+  for (int r = 0; r < rows; ++r) {
+    const bool changed = fresh || text_.row_changed(r);
+    dirty_[static_cast<std::size_t>(r)] = changed;
+    dirty += changed ? 1 : 0;
+  }
+  if (dirty >= 2) {
     const bool full_width = cols == caps_.cols;
     for (int i = 0; i < kMostScrolls; ++i) {
-      const std::optional<ScrollStep> step = find_scroll(writer_.shown(), view_);
+      const std::optional<ScrollStep> step = find_scroll(writer_.shown(), *view, &dirty_);
       if (!step) break;
       // The rows a scroll frees take the background they are to have; where the terminal is
       // wider than the screen they keep the terminal's own, which the cells beside the screen
       // have.
       const int freed = step->amount > 0 ? step->bottom - step->amount + 1 : step->top;
-      const TermColour fill = full_width ? view_.row(freed)[0].bg : kDefaultColour;
+      const TermColour fill = full_width ? view->row(freed)[0].bg : kDefaultColour;
       writer_.scroll(step->top, step->bottom, step->amount, fill, caps_.rows);
+      for (int r = step->top; r <= step->bottom; ++r)
+        dirty_[static_cast<std::size_t>(r)] = true;
     }
-    for (int r = 0; r < rows; ++r)
-      writer_.paint_row(r, view_.row(r));
+  }
+  for (int r = 0; r < rows; ++r) {
+    if (dirty_[static_cast<std::size_t>(r)]) writer_.paint_row(r, view->row(r));
   }
 
   CursorState cursor = text_.cursor;

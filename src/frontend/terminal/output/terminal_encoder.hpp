@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frontend/render/rgb_image.hpp"
 #include "frontend/terminal/output/display_snapshot.hpp"
@@ -56,7 +57,8 @@ class TerminalEncoder {
   CellGrid view_;        // the part of it the terminal shows
   int screen_cols_ = 0;  // the size of the text screen the terminal shows now
   int screen_rows_ = 0;
-  RgbImage sixel_picture_;  // the picture the sixel image on the terminal shows
+  RgbImage sixel_picture_;   // the picture the sixel image on the terminal shows
+  std::vector<bool> dirty_;  // the rows this frame brings up to date
 };
 
 }  // namespace pcscreen::frontend::terminal
