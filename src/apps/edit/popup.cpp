@@ -1,5 +1,6 @@
 #include "apps/edit/popup.hpp"
 
+#include <exception>
 #include <string>
 
 #include "apps/edit/screen.hpp"
@@ -19,7 +20,10 @@ constexpr char kVertical = '\xBA';
 }  // namespace
 
 Popup::Popup(Screen& screen, WindowMemory& memory, Rect rect, std::uint16_t attribute, int planes)
-    : screen_(screen), memory_(memory), rect_(rect) {
+    : screen_(screen),
+      memory_(memory),
+      rect_(rect),
+      exceptions_at_open_(std::uncaught_exceptions()) {
   const std::uint32_t size =
       screen.measure_window(rect.col, rect.row, rect.width, rect.height, planes);
   record_ = memory.take(size);
@@ -30,6 +34,9 @@ Popup::Popup(Screen& screen, WindowMemory& memory, Rect rect, std::uint16_t attr
 
 Popup::~Popup() {
   if (record_.is_null()) return;
+  // A run that ends by an exception (a key script played out, a machine fault) leaves the
+  // screen as it stands, so that it can be looked at; the driver is not called again.
+  if (std::uncaught_exceptions() > exceptions_at_open_) return;
   screen_.swap_window(record_);
   screen_.close_window(record_);
   memory_.give_back(record_);

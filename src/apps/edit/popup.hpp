@@ -40,6 +40,7 @@ class Popup {
   WindowMemory& memory_;
   Rect rect_;
   FarPtr record_;
+  int exceptions_at_open_;
 };
 
 // A frame around the rectangle with a centred title on its top edge, the inside blank.
