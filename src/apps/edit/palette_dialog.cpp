@@ -72,7 +72,7 @@ void palette_dialog(Ui& ui) {
           index < 16 ? static_cast<std::uint16_t>(index << 8 | (index == 0 ? 0x7000 : 0)) : 0x0700;
       screen.write(box.col + 9, row, std::string(3, index < 16 ? kBlock : ' '), swatch);
       if (index == chosen) {
-        screen.set_cursor(box.col + 14 + part * 6, row);
+        screen.set_cursor(box.col + 15 + part * 6, row);
       }
     }
     screen.end_update();
