@@ -1,6 +1,7 @@
 # The shared library exports the public interface and nothing else: every defined dynamic
 # symbol is a C function pcscreen_*, a member of pcscreen::Session or pcscreen::Error,
-# pcscreen::adapter_from_name, the type information of pcscreen::Error, or the version node.
+# pcscreen::adapter_from_name and run_main, the type information of pcscreen::Error, or the
+# version node.
 # Arguments: NM, LIBRARY, HEADER.
 execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result)
@@ -19,7 +20,7 @@ foreach(line IN LISTS lines)
   if(symbol MATCHES "^pcscreen_[a-z0-9_]+$"
      OR symbol MATCHES "^pcscreen::Session::(Session|~Session|operator=|[a-z_]+)(\\[abi:cxx11\\])?\\("
      OR symbol MATCHES "^pcscreen::Error::(Error|~Error)\\("
-     OR symbol MATCHES "^pcscreen::adapter_from_name\\("
+     OR symbol MATCHES "^pcscreen::(adapter_from_name|run_main)\\("
      OR symbol MATCHES "^(typeinfo|typeinfo name|vtable) for pcscreen::Error$"
      OR symbol STREQUAL "PCSCREEN_0")
     math(EXPR public "${public} + 1")
