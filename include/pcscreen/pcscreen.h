@@ -144,8 +144,14 @@ enum {
 
 /* A logical attribute word: background colour in bits 12-15, foreground in bits 8-11
  * (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 white, 8-15 bright). */
+#if defined(__cplusplus)
+#define PCSCREEN_ATTRIBUTE(background, foreground)                 \
+  static_cast<uint16_t>(((static_cast<unsigned>(background) & 15u) << 12) | \
+                        ((static_cast<unsigned>(foreground) & 15u) << 8))
+#else
 #define PCSCREEN_ATTRIBUTE(background, foreground) \
   ((uint16_t)((((unsigned)(background)&15u) << 12) | (((unsigned)(foreground)&15u) << 8)))
+#endif
 #define PCSCREEN_UNDERLINE 0x0008u
 
 /* ---------------------------------------------------------------- records

@@ -285,6 +285,14 @@ class PCSCREEN_API Session {
   std::unique_ptr<Impl> impl_;
 };
 
+// A ready-made main(): builds a session from `profile` and the command line (the options of
+// pcscreen_main: --adapter, --rows, --mouse, --headless, --keys, --text, --ansi, --png), runs
+// the program live in the terminal or headless, and writes the last screen where asked.
+// Returns the exit status for main: the program's own, 1 when the run failed, 2 for a wrong
+// command line.
+PCSCREEN_API int run_main(int argc, char** argv, const Program& program,
+                          const Profile& profile = {});
+
 // The adapter of a command-line name ("vga", "ega-mono", ...).
 PCSCREEN_API std::optional<Adapter> adapter_from_name(std::string_view name);
 

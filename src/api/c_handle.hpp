@@ -24,6 +24,9 @@ struct pcscreen_session {
 
 namespace pcscreen::c_api {
 
+// The C++ profile of a C one (null: the default); throws for values out of range.
+pcscreen::Profile profile_of(const pcscreen_profile* profile);
+
 // Blank-separated key names, as the profile and the runs take them.
 std::vector<std::string> split_keys(const char* keys);
 
