@@ -135,7 +135,8 @@ void TerminalEncoder::update_text() {
     dirty_[static_cast<std::size_t>(r)] = changed;
     dirty += changed ? 1 : 0;
   }
-  if (dirty >= 2) {
+  // After a clear no scroll can help; otherwise rows may have moved.
+  if (!fresh && dirty >= 2) {
     const bool full_width = cols == caps_.cols;
     for (int i = 0; i < kMostScrolls; ++i) {
       const std::optional<ScrollStep> step = find_scroll(writer_.shown(), *view, &dirty_);
