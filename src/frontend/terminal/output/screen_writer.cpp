@@ -127,22 +127,29 @@ void ScreenWriter::put(int row, int col, const TermCell& cell) {
 
 void ScreenWriter::move_to(int row, int col, const TermCell* want) {
   if (cursor_.row == row && cursor_.col == col) return;
-  const std::string move = cheapest_move(cursor_, row, col);
   // Writing the cells up to the place may be shorter than any move, where the pen fits them.
+  // A move forward along the row costs at least CUF's three bytes, so a gap of fewer bytes
+  // is written without weighing the moves.
   if (want != nullptr && cursor_.row == row && cursor_.col >= 0 && cursor_.col < col) {
     std::size_t bytes = 0;
     bool fits = true;
-    for (int c = cursor_.col; c < col && fits && bytes < move.size(); ++c) {
+    std::size_t move = 3;
+    bool weighed = false;
+    for (int c = cursor_.col; c < col && fits; ++c) {
       fits = writes_without_sgr(want[c]);
       bytes += static_cast<std::size_t>(utf8_length(want[c].ch));
+      if (bytes >= move && !weighed) {
+        move = cheapest_move_length(cursor_, row, col);
+        weighed = true;
+      }
+      if (bytes >= move) fits = false;
     }
-    if (fits && bytes < move.size()) {
-      for (int c = cursor_.col; c < col; ++c)
-        put(row, c, want[c]);
+    if (fits) {
+      for (int c = cursor_.col; c < col; ++c) put(row, c, want[c]);
       return;
     }
   }
-  out_ += move;
+  append_cheapest_move(out_, cursor_, row, col);
   cursor_ = CursorPlace{row, col};
 }
 

@@ -52,15 +52,20 @@ struct Best {
   int saved = 0;
 };
 
-// For one shift: want row i takes have row i + shift. The run of rows where that saves most.
-// cost_in_place: the cells of each row the terminal shows wrong now; cost_blank: those it
-// shows wrong once the row is blank in its first cell's background, as a scroll leaves it.
+// For one shift: want row i takes have row i + shift. The run of rows where that saves most,
+// less what redrawing the rows the scroll frees costs more than now. cost_in_place: the cells
+// of each row the terminal shows wrong now; cost_blank: those it shows wrong once the row is
+// blank in its first cell's background, as a scroll leaves it. A run that saves anything
+// starts and ends in rows that changed (first..last), where alone a gain can be.
 void try_shift(const CellGrid& have, const CellGrid& want, const std::vector<int>& cost_in_place,
-               std::vector<int>& cost_blank, int shift, Best& best) {
+               std::vector<int>& cost_blank, int first, int last, int shift, Best& best) {
   const int cols = want.cols;
   int run_start = -1;
   int run_saved = 0;
-  for (int i = std::max(0, -shift); i < want.rows && i + shift < have.rows; ++i) {
+  int best_start = -1;
+  int best_end = -1;
+  int best_saved = 0;
+  for (int i = std::max(first, -shift); i <= last && i + shift < have.rows; ++i) {
     const int moved = differences(want.row(i), have.row(i + shift), cols);
     const int gain = cost_in_place[static_cast<std::size_t>(i)] - moved;
     if (run_start < 0 || run_saved <= 0) {
@@ -68,19 +73,23 @@ void try_shift(const CellGrid& have, const CellGrid& want, const std::vector<int
       run_saved = 0;
     }
     run_saved += gain;
-    if (run_saved - kScrollCost <= best.saved) continue;
-    // want rows run_start..i come from have rows run_start+shift..i+shift; the rows the
-    // scroll frees are blank after it.
-    const int top = shift > 0 ? run_start : run_start + shift;
-    const int bottom = shift > 0 ? i + shift : i;
-    const int freed_first = shift > 0 ? i + 1 : top;
-    int loss = 0;
-    for (int r = freed_first; r < freed_first + std::abs(shift); ++r) {
-      loss += blank_cost(want, r, cost_blank) - cost_in_place[static_cast<std::size_t>(r)];
+    if (run_saved > best_saved) {
+      best_saved = run_saved;
+      best_start = run_start;
+      best_end = i;
     }
-    const int saved = run_saved - kScrollCost - loss;
-    if (saved > best.saved) best = Best{ScrollStep{top, bottom, shift}, saved};
   }
+  if (best_start < 0 || best_saved - kScrollCost <= best.saved) return;
+  // want rows best_start..best_end come from have rows best_start+shift..best_end+shift.
+  const int top = shift > 0 ? best_start : best_start + shift;
+  const int bottom = shift > 0 ? best_end + shift : best_end;
+  const int freed_first = shift > 0 ? best_end + 1 : top;
+  int loss = 0;
+  for (int r = freed_first; r < freed_first + std::abs(shift); ++r) {
+    loss += blank_cost(want, r, cost_blank) - cost_in_place[static_cast<std::size_t>(r)];
+  }
+  const int saved = best_saved - kScrollCost - loss;
+  if (saved > best.saved) best = Best{ScrollStep{top, bottom, shift}, saved};
 }
 
 }  // namespace
@@ -92,11 +101,17 @@ std::optional<ScrollStep> find_scroll(const CellGrid& have, const CellGrid& want
   if (rows < 2 || have.rows != rows || have.cols != cols) return std::nullopt;
   std::vector<int> cost_in_place(static_cast<std::size_t>(rows));
   int dirty = 0;
+  int first = rows;
+  int last = -1;
   for (int r = 0; r < rows; ++r) {
     const bool known_equal = changed != nullptr && !(*changed)[static_cast<std::size_t>(r)];
     const int count = known_equal ? 0 : differences(want.row(r), have.row(r), cols);
     cost_in_place[static_cast<std::size_t>(r)] = count;
     dirty += count > 0 ? 1 : 0;
+    if (count > 0) {
+      first = std::min(first, r);
+      last = r;
+    }
   }
   if (dirty < 2) return std::nullopt;
   std::vector<int> cost_blank(static_cast<std::size_t>(rows), -1);
@@ -129,7 +144,7 @@ std::optional<ScrollStep> find_scroll(const CellGrid& have, const CellGrid& want
 
   Best best;
   for (const auto& [shift, count] : ranked)
-    try_shift(have, want, cost_in_place, cost_blank, shift, best);
+    try_shift(have, want, cost_in_place, cost_blank, first, last, shift, best);
   if (best.saved <= 0) return std::nullopt;
   return best.step;
 }

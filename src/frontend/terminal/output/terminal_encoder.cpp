@@ -70,6 +70,7 @@ void TerminalEncoder::start(Showing showing) {
 
 std::string TerminalEncoder::update(pc::Machine& machine) {
   writer_.out().clear();
+  writer_.out().reserve(16384);  // kept from frame to frame
   if (caps_.cols > 0 && caps_.rows > 0) {
     if (reader_.read_text(machine, text_)) {
       update_text();
