@@ -16,11 +16,6 @@ namespace {
 constexpr std::uint8_t kRightShiftMake = 0x36;
 constexpr std::uint8_t kRightShiftBreak = 0xB6;
 
-bool is_key_event(const InputEvent& event) {
-  return std::holds_alternative<KeyPress>(event) || std::holds_alternative<TextInput>(event) ||
-         std::holds_alternative<ScanCodes>(event) || std::holds_alternative<Wheel>(event);
-}
-
 // Whether a key name carries the Shift modifier ("Shift+Right", "ctrl+shift+left").
 bool names_shift(std::string_view name) {
   for (;;) {
@@ -49,7 +44,17 @@ void ScriptPlayer::release_held_shift() {
   shift_held_ = false;
 }
 
+void ScriptPlayer::type_next_character() {
+  machine_->keyboard().type_text(std::string_view(typing_).substr(typed_++, 1));
+}
+
 void ScriptPlayer::play(const ScriptLine& line) {
+  if (const auto* text = std::get_if<TextInput>(&line.event)) {
+    typing_ = text->text;
+    typed_ = 0;
+    if (typing()) type_next_character();
+    return;
+  }
   const auto* key = std::get_if<KeyPress>(&line.event);
   const bool hold_shift = key != nullptr && names_shift(key->name);
   if (hold_shift) {
@@ -67,16 +72,26 @@ void ScriptPlayer::play(const ScriptLine& line) {
 
 bool ScriptPlayer::supply(bool wait) {
   release_held_shift();
+  pc::Keyboard& keyboard = machine_->keyboard();
   if (!wait) {
-    if (next_ < script_.size()) play(script_[next_++]);
+    if (typing()) {
+      type_next_character();
+    } else if (next_ < script_.size()) {
+      play(script_[next_++]);
+    }
   } else {
-    while (next_ < script_.size()) {
-      const ScriptLine& line = script_[next_++];
-      play(line);
-      if (is_key_event(line.event) && machine_->keyboard().buffered() > 0) break;
+    // Up to the next key; mouse events and pauses on the way happen as they come.
+    while (keyboard.buffered() == 0) {
+      if (typing()) {
+        type_next_character();
+      } else if (next_ < script_.size()) {
+        play(script_[next_++]);
+      } else {
+        break;
+      }
     }
   }
-  return next_ < script_.size() || machine_->keyboard().buffered() > 0 || shift_held_;
+  return next_ < script_.size() || typing() || keyboard.buffered() > 0 || shift_held_;
 }
 
 HeadlessRun run_headless(host::Session& session, const Application& application, KeyScript script) {
