@@ -96,7 +96,8 @@ TEST(FileFailure, AReadOnlyFolderGivesAMessage) {
   const EditRun run = run_editor(file, "text new \nkey F2\n");
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(read_bytes(file), "old\n");
-  EXPECT_NE(run.text().find("Permission denied"), std::string::npos) << run.text();
+  EXPECT_NE(run.text().find("cannot create a file in"), std::string::npos) << run.text();
+  EXPECT_NE(run.text().find("Permission"), std::string::npos) << run.text();
 }
 
 TEST(FileFailure, AFileThatCannotBeReadOpensNothingAndIsNeverSavedOver) {
