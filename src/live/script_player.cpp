@@ -9,39 +9,10 @@
 #include "pc/machine.hpp"
 
 namespace pcscreen::live {
-namespace {
-
-// The right Shift key, make and break: the keyboard's own Shift strokes use the left one, so
-// holding this one never interferes with them.
-constexpr std::uint8_t kRightShiftMake = 0x36;
-constexpr std::uint8_t kRightShiftBreak = 0xB6;
-
-// Whether a key name carries the Shift modifier ("Shift+Right", "ctrl+shift+left").
-bool names_shift(std::string_view name) {
-  for (;;) {
-    const std::size_t plus = name.find('+', 1);
-    if (plus == std::string_view::npos) return false;
-    std::string part(name.substr(0, plus));
-    std::transform(part.begin(), part.end(), part.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (part == "shift") return true;
-    name.remove_prefix(plus + 1);
-  }
-}
-
-}  // namespace
-
 void ScriptPlayer::attach(pc::Machine& machine) {
   machine_ = &machine;
   machine.keyboard().set_poll_limit(kPollsAfterEnd);
   machine.keyboard().set_input_source([this](bool wait) { return supply(wait); });
-}
-
-void ScriptPlayer::release_held_shift() {
-  if (!shift_held_) return;
-  const std::uint8_t up = kRightShiftBreak;
-  machine_->keyboard().send_scan_codes({&up, 1});
-  shift_held_ = false;
 }
 
 void ScriptPlayer::type_next_character() {
@@ -55,23 +26,14 @@ void ScriptPlayer::play(const ScriptLine& line) {
     if (typing()) type_next_character();
     return;
   }
-  const auto* key = std::get_if<KeyPress>(&line.event);
-  const bool hold_shift = key != nullptr && names_shift(key->name);
-  if (hold_shift) {
-    const std::uint8_t down = kRightShiftMake;
-    machine_->keyboard().send_scan_codes({&down, 1});
-    shift_held_ = true;
-  }
   if (inject(*machine_, line.event)) return;
-  release_held_shift();
-  if (key != nullptr)
+  if (const auto* key = std::get_if<KeyPress>(&line.event))
     throw KeyScriptError(line.line, "the keyboard has no key '" + key->name + "'");
   throw KeyScriptError(
       line.line, "'" + format_event(line.event) + "' needs a mouse, and this machine has none");
 }
 
 bool ScriptPlayer::supply(bool wait) {
-  release_held_shift();
   pc::Keyboard& keyboard = machine_->keyboard();
   if (!wait) {
     if (typing()) {
@@ -91,7 +53,7 @@ bool ScriptPlayer::supply(bool wait) {
       }
     }
   }
-  return next_ < script_.size() || typing() || keyboard.buffered() > 0 || shift_held_;
+  return next_ < script_.size() || typing() || keyboard.buffered() > 0;
 }
 
 HeadlessRun run_headless(host::Session& session, const Application& application, KeyScript script) {

@@ -21,9 +21,9 @@ namespace pcscreen::live {
 // released by a later one. Once the script is played out the source reports the end, and the
 // application's next key read ends the run (pc::InputExhausted).
 //
-// A key pressed with Shift ("Shift+Right") keeps Shift down until the application asks for
-// input again, as a hand on the keyboard does: a program that reads the BIOS shift state after
-// the key, to tell Shift+arrow from the arrow, sees it held.
+// A key pressed with Shift ("Shift+Right") keeps Shift down until the next event (see
+// live::inject), so a program that reads the BIOS shift state after the key, to tell
+// Shift+arrow from the arrow, sees it held.
 class ScriptPlayer {
  public:
   // Polls in a row that find no key, once the script has ended, before the run ends.
@@ -46,7 +46,6 @@ class ScriptPlayer {
   // Throws KeyScriptError when the machine cannot take the event (a key name it does not
   // know, a mouse event without a mouse).
   void play(const ScriptLine& line);
-  void release_held_shift();
 
   KeyScript script_;
   std::size_t next_ = 0;
@@ -54,7 +53,6 @@ class ScriptPlayer {
   std::string typing_;
   std::size_t typed_ = 0;
   pc::Machine* machine_ = nullptr;
-  bool shift_held_ = false;
 };
 
 // How a headless run ended.
