@@ -109,6 +109,46 @@ else
   cat "$work/static.configure" "$work/static.build"
 fi
 
+# Live in a terminal: the installed examples inside tmux, as a user meets them. The pane must
+# show what the program draws, the keys sent to it must reach it, and it must exit cleanly.
+pane_shows() { # SESSION TEXT: waits up to 10 s for TEXT to appear in the pane
+  for _ in $(seq 100); do
+    tmux capture-pane -p -t "$1" 2>/dev/null | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+live() { # NAME BINARY then pairs of TEXT-TO-WAIT-FOR KEY-TO-SEND
+  local name=$1 binary=$2
+  shift 2
+  local session=pcscreen-check-$$-$name status=$work/$name.live-status
+  tmux new-session -d -s "$session" -x 100 -y 30 "$binary; echo \$? > $status"
+  while [ $# -ge 2 ]; do
+    if ! pane_shows "$session" "$1"; then
+      fail "$name live: the pane never showed '$1'"
+      tmux capture-pane -p -t "$session" >&2 || true
+      tmux kill-session -t "$session" 2>/dev/null || true
+      return
+    fi
+    tmux send-keys -t "$session" "$2"
+    shift 2
+  done
+  for _ in $(seq 100); do [ -s "$status" ] && break; sleep 0.1; done
+  tmux kill-session -t "$session" 2>/dev/null || true
+  if [ "$(cat "$status" 2>/dev/null)" = "0" ]; then
+    echo "ok: $name live in tmux"
+  else
+    fail "$name live: did not exit with 0 (status '$(cat "$status" 2>/dev/null)')"
+  fi
+}
+if command -v tmux >/dev/null; then
+  live hello_c "$work/build-hello_c/hello" "Hello from pcscreen! Press any key." Enter
+  live menu "$work/build-menu/menu" "Up/Down choose" Down "Open file" Enter "Open file: done." Enter \
+    "You chose: Open file" Escape
+else
+  echo "tmux is not installed: the live runs are not checked"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) of the installed package failed" >&2
   exit 1

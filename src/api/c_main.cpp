@@ -6,6 +6,19 @@
 #include "api/c_handle.hpp"
 #include "api/command_line.hpp"
 
+namespace {
+
+// Runs a C call that may fail; its failure becomes a pcscreen::Error for the command runner.
+void check(pcscreen_session* session, int error) {
+  if (error != PCSCREEN_OK) {
+    throw pcscreen::Error(
+        static_cast<pcscreen::ErrorCode>(error),
+        std::string(pcscreen_error_text(error)) + ": " + pcscreen_last_message(session));
+  }
+}
+
+}  // namespace
+
 extern "C" int pcscreen_main(int argc, char** argv, const pcscreen_profile* profile,
                              pcscreen_program program, void* user) {
   using namespace pcscreen::api;
@@ -34,32 +47,36 @@ extern "C" int pcscreen_main(int argc, char** argv, const pcscreen_profile* prof
       std::cerr << name << ": " << e.what() << " (see " << name << " --help)\n";
       return kExitUsage;
     }
-    int status = 0;
-    int error = PCSCREEN_E_NOT_SUPPORTED;
-    if (wants_terminal(command)) {
-      error = pcscreen_run_terminal(session.get(), program, user, &status);
-      if (error == PCSCREEN_E_NOT_SUPPORTED) {
-        std::cerr << name << ": " << pcscreen_last_message(session.get()) << "; running headless\n";
+    pcscreen_session* const s = session.get();
+    const auto run_live = [&] {
+      pcscreen_terminal_options options{};
+      options.quiet = command.terminal.quiet ? 1 : 0;
+      if (!command.terminal.save_keys.empty())
+        options.save_keys = command.terminal.save_keys.c_str();
+      int status = 0;
+      check(s, pcscreen_run_terminal(s, program, user, &options, &status));
+      return status;
+    };
+    const auto run_headless = [&] {
+      pcscreen_run_result result{};
+      if (command.script) {
+        check(s, pcscreen_run_script(s, program, user, command.script->c_str(), &result));
+      } else {
+        std::string keys;
+        if (command.keys) {
+          for (const std::string& key : *command.keys)
+            keys += key + " ";
+        }
+        check(s, pcscreen_run_headless(s, program, user, command.keys ? keys.c_str() : nullptr,
+                                       &result));
       }
-    }
-    if (error == PCSCREEN_E_NOT_SUPPORTED) {
-      std::string keys;
-      if (command.keys) {
-        for (const std::string& key : *command.keys)
-          keys += key + " ";
-      }
-      error = pcscreen_run_headless(session.get(), program, user,
-                                    command.keys ? keys.c_str() : nullptr, &status);
-    }
-    if (error != PCSCREEN_OK) {
-      std::cerr << name << ": " << pcscreen_error_text(error);
-      const std::string message = pcscreen_last_message(session.get());
-      if (!message.empty()) std::cerr << ": " << message;
-      std::cerr << "\n";
-    }
-    const bool written = write_screens(session->cpp, command, name);
-    if (error != PCSCREEN_OK || !written) return kExitFailure;
-    return status;
+      pcscreen::HeadlessRun run;
+      run.exit_status = result.exit_status;
+      run.script_ended = result.script_ended != 0;
+      run.unplayed = result.unplayed;
+      return run;
+    };
+    return run_command(s->cpp, command, name, run_live, run_headless);
   } catch (const std::exception& e) {
     std::cerr << name << ": " << e.what() << "\n";
     return kExitFailure;

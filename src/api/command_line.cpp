@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "api/c_handle.hpp"
 
@@ -15,8 +16,11 @@ const char* const kCommandLineUsage =
     "                   mcga-mono, mcga-digital, vga, vga-mono)\n"
     "  --rows N         text rows (25; 28 and 50 on a VGA, 43 on an EGA or VGA)\n"
     "  --mouse          a two-button mouse\n"
-    "  --headless       run without a terminal\n"
-    "  --keys \"KEYS\"    the keys a headless run reads, blank-separated (\"Down Enter\")\n"
+    "  --headless       run without a terminal, even where there is one\n"
+    "  --script FILE    run headless from this key script (docs/KEY_SCRIPTS.md)\n"
+    "  --keys \"KEYS\"    run headless from these keys, blank-separated (\"Down Enter\")\n"
+    "  --save-keys FILE live: save the input as a key script\n"
+    "  --quiet          live: the beep sends no BEL to the terminal\n"
     "  --text FILE      write the last screen as plain text (\"-\": standard output)\n"
     "  --ansi FILE      write the last screen as ANSI-coloured text\n"
     "  --png FILE       write the last screen as a PNG picture\n";
@@ -36,7 +40,12 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
       command.profile.mouse_buttons = 2;
       continue;
     }
+    if (option == "--quiet") {
+      command.terminal.quiet = true;
+      continue;
+    }
     const bool takes_value = option == "--adapter" || option == "--rows" || option == "--keys" ||
+                             option == "--script" || option == "--save-keys" ||
                              option == "--text" || option == "--ansi" || option == "--png";
     if (!takes_value) return "unknown option \"" + option + "\"";
     if (i + 1 >= argc) return option + " needs a value";
@@ -54,6 +63,13 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
     } else if (option == "--keys") {
       command.keys = c_api::split_keys(value.c_str());
       command.headless = true;
+    } else if (option == "--script") {
+      std::ifstream file(value, std::ios::binary);
+      if (!file) return "--script: cannot read " + value;
+      command.script = std::string(std::istreambuf_iterator<char>(file), {});
+      command.script_path = value;
+    } else if (option == "--save-keys") {
+      command.terminal.save_keys = value;
     } else if (option == "--text") {
       command.text = value;
     } else if (option == "--ansi") {
@@ -62,11 +78,13 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
       command.png = value;
     }
   }
+  if (command.keys && command.script) return "--keys and --script exclude each other";
   return {};
 }
 
 bool wants_terminal(const CommandLine& command) {
-  return !command.headless && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  return !command.headless && !command.keys && !command.script && isatty(STDIN_FILENO) &&
+         isatty(STDOUT_FILENO);
 }
 
 namespace {
@@ -108,6 +126,32 @@ bool write_screens(Session& session, const CommandLine& command, const std::stri
     }
   }
   return ok;
+}
+
+int run_command(Session& session, const CommandLine& command, const std::string& name,
+                const std::function<int()>& run_live,
+                const std::function<HeadlessRun()>& run_headless) {
+  int status = kExitFailure;
+  bool failed = false;
+  try {
+    if (wants_terminal(command)) {
+      status = run_live();
+    } else {
+      const HeadlessRun run = run_headless();
+      // A headless run that used up its input has done what it was asked.
+      status = run.script_ended ? 0 : run.exit_status.value_or(0);
+      if (run.unplayed > 0) {
+        std::cerr << name << ": the program returned with " << run.unplayed
+                  << " events of its input left\n";
+      }
+    }
+  } catch (const Error& e) {
+    std::cerr << name << ": " << e.what() << "\n";
+    failed = true;
+  }
+  const bool written = write_screens(session, command, name);
+  if (failed || !written) return kExitFailure;
+  return status;
 }
 
 }  // namespace pcscreen::api

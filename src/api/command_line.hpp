@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ struct CommandLine {
   bool headless = false;
   bool help = false;
   std::optional<std::vector<std::string>> keys;
+  std::optional<std::string> script;  // the text of the --script file
+  std::optional<std::string> script_path;
+  TerminalOptions terminal;
   std::optional<std::string> text;
   std::optional<std::string> ansi;
   std::optional<std::string> png;
@@ -28,8 +32,16 @@ extern const char* const kCommandLineUsage;
 // the command line, or an empty string.
 std::string parse_command_line(int argc, char** argv, CommandLine& command);
 
-// Whether the run goes live: not asked to be headless, and both ends are a terminal.
+// Whether the run goes live: no keys or script, not asked to be headless, and both ends are a
+// terminal.
 bool wants_terminal(const CommandLine& command);
+
+// Runs the program as the command line says, live or headless, and writes the last screen.
+// `run_live` and `run_headless` run the program on the session and return its exit status
+// (headless: how the run ended); they may throw pcscreen::Error. Returns main's exit status.
+int run_command(Session& session, const CommandLine& command, const std::string& name,
+                const std::function<int()>& run_live,
+                const std::function<HeadlessRun()>& run_headless);
 
 // Writes the last screen where the command line asks; false, with a message on standard
 // error, when one could not be written.

@@ -29,30 +29,13 @@ int run_main(int argc, char** argv, const Program& program, const Profile& profi
     std::cerr << name << ": " << e.what() << " (see " << name << " --help)\n";
     return kExitUsage;
   }
-  int status = kExitFailure;
-  bool failed = false;
-  try {
-    bool ran = false;
-    if (wants_terminal(command)) {
-      try {
-        status = session->run_terminal(program);
-        ran = true;
-      } catch (const Error& e) {
-        if (e.code() != ErrorCode::kNotSupported) throw;
-        std::cerr << name << ": " << e.what() << "; running headless\n";
-      }
-    }
-    if (!ran) {
-      status = command.keys ? session->run_headless(program, *command.keys)
-                            : session->run_headless(program);
-    }
-  } catch (const std::exception& e) {
-    std::cerr << name << ": " << e.what() << "\n";
-    failed = true;
-  }
-  const bool written = write_screens(*session, command, name);
-  if (failed || !written) return kExitFailure;
-  return status;
+  return run_command(
+      *session, command, name, [&] { return session->run_terminal(program, command.terminal); },
+      [&] {
+        if (command.script) return session->run_script(program, *command.script);
+        if (command.keys) return session->run_headless(program, *command.keys);
+        return session->run_headless(program);
+      });
 }
 
 }  // namespace pcscreen

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,20 +81,72 @@ TEST(Session, TheLastScreenIsTheOneBeforeTerminate) {
 TEST(Session, HeadlessRunsAnswerKeyReadsFromTheirKeys) {
   Session session;
   std::vector<std::uint16_t> keys;
-  const int status = session.run_headless(
+  const auto two_keys = [&](Session& s) {
+    s.init("");
+    keys.push_back(s.get_key());
+    keys.push_back(s.get_key());
+    return 3;
+  };
+  const pcscreen::HeadlessRun run = session.run_headless(two_keys, {"Tab", "Shift+Tab", "x"});
+  EXPECT_EQ(run.exit_status, 3);
+  EXPECT_FALSE(run.script_ended);
+  EXPECT_EQ(run.unplayed, 1u);
+  EXPECT_EQ(keys, (std::vector<std::uint16_t>{PCSCREEN_KEY_TAB, PCSCREEN_KEY_SHIFT_TAB}));
+  EXPECT_EQ(session.get_key(), 'x');  // the keys stay the session's input
+  EXPECT_EQ(error_of([&] { session.get_key(); }), ErrorCode::kInputExhausted);
+}
+
+TEST(Session, AKeyScriptEndsTheRunWhenItIsPlayedOut) {
+  Session session;
+  std::vector<std::uint16_t> keys;
+  const pcscreen::HeadlessRun run = session.run_script(
       [&](Session& s) {
         s.init("");
-        keys.push_back(s.get_key());
-        keys.push_back(s.get_key());
-        return 3;
+        for (;;)
+          keys.push_back(s.get_key());
+        return 0;
       },
-      {"Tab", "Shift+Tab"});
-  EXPECT_EQ(status, 3);
-  EXPECT_EQ(keys, (std::vector<std::uint16_t>{PCSCREEN_KEY_TAB, PCSCREEN_KEY_SHIFT_TAB}));
-  EXPECT_EQ(error_of([&] { session.get_key(); }), ErrorCode::kInputExhausted);
+      "# a script\nkey Alt+F\ntext ab\npause 3\nkey Esc\n");
+  EXPECT_TRUE(run.script_ended);
+  EXPECT_FALSE(run.exit_status.has_value());
+  EXPECT_EQ(keys, (std::vector<std::uint16_t>{PCSCREEN_KEY_ALT_A + ('F' - 'A'), 'a', 'b',
+                                              PCSCREEN_KEY_ESCAPE}));
+  const auto no_keys = [](Session&) { return 0; };
+  EXPECT_EQ(error_of([&] { session.run_script(no_keys, "key Enter\nbogus\n"); }),
+            ErrorCode::kBadArgument);
   EXPECT_EQ(
-      error_of([&] { session.run_headless([](Session& s) { return s.get_key(); }, {"Nope"}); }),
+      error_of([&] { session.run_script([](Session& s) { return s.get_key(); }, "key Nope"); }),
       ErrorCode::kBadArgument);
+}
+
+TEST(Session, ALiveRunNeedsATerminal) {
+  if (isatty(0) && isatty(1)) GTEST_SKIP() << "standard input and output are a terminal here";
+  Session session;
+  EXPECT_EQ(error_of([&] { session.run_terminal([](Session&) { return 0; }); }),
+            ErrorCode::kNotSupported);
+}
+
+TEST(Session, TheReadyMadeMainWritesTheLastScreen) {
+  const std::string path = ::testing::TempDir() + "/run_main.txt";
+  std::vector<std::string> arguments{"prog", "--keys", "F3", "--text", path, "--rows", "50"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments)
+    argv.push_back(argument.data());
+  const int status = pcscreen::run_main(static_cast<int>(argv.size()), argv.data(), [](Session& s) {
+    s.init("");
+    const std::uint16_t key = s.get_key();
+    s.write_text(0, 49, key == PCSCREEN_KEY_F1 + 2 ? "got F3" : "wrong key", kText);
+    s.terminate();
+    return 4;
+  });
+  EXPECT_EQ(status, 4);
+  std::ifstream file(path);
+  const std::string text((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_NE(text.find("\ngot F3\n"), std::string::npos) << text;
+  std::remove(path.c_str());
+  std::vector<std::string> wrong{"prog", "--rows", "many"};
+  std::vector<char*> wrong_argv{wrong[0].data(), wrong[1].data(), wrong[2].data()};
+  EXPECT_EQ(pcscreen::run_main(3, wrong_argv.data(), [](Session&) { return 0; }), 2);
 }
 
 TEST(Session, HostRoutinesMayNotCallTheDriver) {

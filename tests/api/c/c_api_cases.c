@@ -154,8 +154,9 @@ static const char* null_handle(const char* temp_dir) {
   CHECK_EQ(n, pcscreen_screen_text(s, PCSCREEN_SCREEN_NOW, text, sizeof text, &needed));
   CHECK_EQ(n, pcscreen_screen_ansi(s, PCSCREEN_SCREEN_NOW, 0, text, sizeof text, &needed));
   CHECK_EQ(n, pcscreen_save_png(s, PCSCREEN_SCREEN_NOW, "x.png", 1));
-  CHECK_EQ(n, pcscreen_run_headless(s, NULL, NULL, NULL, &flag));
-  CHECK_EQ(n, pcscreen_run_terminal(s, NULL, NULL, &flag));
+  CHECK_EQ(n, pcscreen_run_headless(s, NULL, NULL, NULL, NULL));
+  CHECK_EQ(n, pcscreen_run_script(s, NULL, NULL, "key Enter", NULL));
+  CHECK_EQ(n, pcscreen_run_terminal(s, NULL, NULL, NULL, &flag));
   pcscreen_destroy(s); /* ignored */
 done:
   return result;
@@ -992,26 +993,50 @@ static int hello_program(pcscreen_session* s, void* user) {
 static const char* headless_runs(const char* temp_dir) {
   const char* result = NULL;
   pcscreen_session* s = NULL;
+  pcscreen_run_result run;
   int keys_read = 0;
-  int exit_status = 0;
   (void)temp_dir;
   OK(pcscreen_create(NULL, &s));
-  OK(pcscreen_run_headless(s, hello_program, &keys_read, "Enter Esc", &exit_status));
-  CHECK_EQ(7, exit_status);
+  OK(pcscreen_run_headless(s, hello_program, &keys_read, "Enter Esc", &run));
+  CHECK_EQ(7, run.exit_status);
+  CHECK_EQ(0, run.script_ended);
+  CHECK_EQ(0, run.unplayed);
   CHECK_EQ(2, keys_read);
   CHECK(starts_with(screen_now(s, PCSCREEN_SCREEN_LAST), "Press a key\nkey 101\nkey 103\n"));
 
-  /* One key short: the program sees its read fail, and the run reports why. */
+  /* One key short: the program's second read fails for want of input, which ends the run. */
   keys_read = 0;
-  CHECK_EQ(PCSCREEN_E_INPUT_EXHAUSTED,
-           pcscreen_run_headless(s, hello_program, &keys_read, "x", &exit_status));
+  OK(pcscreen_run_headless(s, hello_program, &keys_read, "x", &run));
   CHECK_EQ(1, keys_read);
-  CHECK_EQ(7, exit_status);
-  CHECK(strstr(pcscreen_last_message(s), "input exhausted") != NULL);
+  CHECK_EQ(1, run.script_ended);
+  CHECK_EQ(7, run.exit_status);
   CHECK(starts_with(screen_now(s, PCSCREEN_SCREEN_LAST), "Press a key\nkey 078\n"));
 
+  /* Keys left when the program returns first. */
+  keys_read = 0;
+  OK(pcscreen_run_headless(s, hello_program, &keys_read, "a b c d", &run));
+  CHECK_EQ(0, run.script_ended);
+  CHECK_EQ(2, run.unplayed);
+
+  /* A key script: keys, typed text, pauses. */
+  keys_read = 0;
+  OK(pcscreen_run_script(s, hello_program, &keys_read, "# two keys\npause 2\nkey F2\ntext q\n",
+                         &run));
+  CHECK_EQ(0, run.script_ended);
+  CHECK(starts_with(screen_now(s, PCSCREEN_SCREEN_LAST), "Press a key\nkey 11A\nkey 071\n"));
+  CHECK_EQ(PCSCREEN_E_BAD_ARGUMENT,
+           pcscreen_run_script(s, hello_program, &keys_read, "key Enter\npress x\n", &run));
+  CHECK(strstr(pcscreen_last_message(s), "line 2") != NULL);
+  keys_read = 0;
+  CHECK_EQ(PCSCREEN_E_BAD_ARGUMENT,
+           pcscreen_run_script(s, hello_program, &keys_read, "key Hyper+Q\n", &run));
+  CHECK_EQ(0, keys_read);
+  CHECK(strstr(pcscreen_last_message(s), "line 1") != NULL);
+  OK(pcscreen_run_headless(s, hello_program, &keys_read, NULL, NULL)); /* no input, no result */
+
   CHECK_EQ(PCSCREEN_E_NULL_ARGUMENT, pcscreen_run_headless(s, NULL, NULL, NULL, NULL));
-  CHECK_EQ(PCSCREEN_E_NULL_ARGUMENT, pcscreen_run_terminal(s, NULL, NULL, NULL));
+  CHECK_EQ(PCSCREEN_E_NULL_ARGUMENT, pcscreen_run_script(s, hello_program, NULL, NULL, NULL));
+  CHECK_EQ(PCSCREEN_E_NULL_ARGUMENT, pcscreen_run_terminal(s, NULL, NULL, NULL, NULL));
 done:
   pcscreen_destroy(s);
   return result;
@@ -1053,11 +1078,29 @@ static const char* ready_made_main(const char* temp_dir) {
   argv[3] = (char*)"--rows";
   argv[4] = (char*)"50";
   CHECK_EQ(2, pcscreen_main(5, argv, NULL, hello_program, &keys_read));
-  /* No keys at all for a program that reads one: the run fails. */
+  /* No input at all headless: the first read ends the run, which is not a failure. */
   keys_read = 0;
   argv[1] = (char*)"--headless";
-  CHECK_EQ(1, pcscreen_main(2, argv, NULL, hello_program, &keys_read));
+  CHECK_EQ(0, pcscreen_main(2, argv, NULL, hello_program, &keys_read));
+  CHECK_EQ(0, keys_read);
   CHECK_EQ(1, pcscreen_main(1, argv, NULL, NULL, NULL));
+
+  /* A key script file. */
+  file = fopen(path, "wb");
+  CHECK(file != NULL);
+  fputs("key Down\nkey Up\n", file);
+  fclose(file);
+  keys_read = 0;
+  argv[1] = (char*)"--script";
+  argv[2] = path;
+  CHECK_EQ(7, pcscreen_main(3, argv, NULL, hello_program, &keys_read));
+  CHECK_EQ(2, keys_read);
+  argv[3] = (char*)"--keys";
+  argv[4] = (char*)"Enter";
+  CHECK_EQ(2, pcscreen_main(5, argv, NULL, hello_program, &keys_read));
+  remove(path);
+  argv[2] = path; /* gone now */
+  CHECK_EQ(2, pcscreen_main(3, argv, NULL, hello_program, &keys_read));
 done:
   pcscreen_destroy(s);
   return result;

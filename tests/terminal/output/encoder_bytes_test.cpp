@@ -145,7 +145,10 @@ TEST(TerminalEncoder, ScrolledRowsBecomeAScrollOfTheRegion) {
   client.scroll_up(1, 2, 78, 20, ' ', kWhiteOnBlue);
   client.write_text(1, 21, "A new last line", kYellowOnBlue);
   const std::string bytes = s.show();
-  EXPECT_NE(bytes.find("\x1b[3;22r\x1b[S\x1b[r"), std::string::npos) << escaped(bytes);
+  // The region is rows 3-22, or 3-23 where the blank framed row below joins it.
+  EXPECT_TRUE(bytes.find("\x1b[3;22r\x1b[S\x1b[r") != std::string::npos ||
+              bytes.find("\x1b[3;23r\x1b[S\x1b[r") != std::string::npos)
+      << escaped(bytes);
   EXPECT_LT(bytes.size(), 120u) << escaped(bytes);
   EXPECT_EQ(s.differences(), "");
 

@@ -70,6 +70,7 @@ void TerminalEncoder::start(Showing showing) {
 
 std::string TerminalEncoder::update(pc::Machine& machine) {
   writer_.out().clear();
+  writer_.out().reserve(16384);  // kept from frame to frame
   if (caps_.cols > 0 && caps_.rows > 0) {
     if (reader_.read_text(machine, text_)) {
       update_text();
@@ -135,7 +136,8 @@ void TerminalEncoder::update_text() {
     dirty_[static_cast<std::size_t>(r)] = changed;
     dirty += changed ? 1 : 0;
   }
-  if (dirty >= 2) {
+  // After a clear no scroll can help; otherwise rows may have moved.
+  if (!fresh && dirty >= 2) {
     const bool full_width = cols == caps_.cols;
     for (int i = 0; i < kMostScrolls; ++i) {
       const std::optional<ScrollStep> step = find_scroll(writer_.shown(), *view, &dirty_);
