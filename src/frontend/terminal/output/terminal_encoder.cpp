@@ -85,6 +85,7 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
   }
   std::string& body = writer_.out();
   if (body.empty()) return {};
+  if (!caps_.synchronized_output) return body;
   std::string frame;
   frame.reserve(body.size() + 16);
   frame += kBeginFrame;
