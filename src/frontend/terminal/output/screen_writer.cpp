@@ -120,7 +120,11 @@ void ScreenWriter::advance(int count) {
 
 void ScreenWriter::put(int row, int col, const TermCell& cell) {
   select(cell);
-  append_utf8(out_, cell.ch);
+  if (cell.ch < 0x80) {
+    out_.push_back(static_cast<char>(cell.ch));
+  } else {
+    append_utf8(out_, cell.ch);
+  }
   shown_.at(col, row) = cell;
   advance(1);
 }
