@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libcli11-dev pkg-config
   python3 console-setup-linux
-  libsdl2-dev tmux libvterm-dev
+  tmux procps libvterm-dev libncurses-dev libsdl2-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "apps/registry.hpp"
 
+#include "apps/edit/edit_app.hpp"
 #include "apps/keys/keys_app.hpp"
 
 namespace pcscreen::apps {
@@ -14,7 +15,11 @@ std::vector<AppEntry> built_in_apps() {
                       return keys::run_keys(session, options);
                     };
                   }});
-  // The editor joins here: {"edit", "edit FILE", ..., 1, ...}.
+  apps.push_back({"edit", "edit FILE",
+                  "a text editor: menus, dialogs, mouse, selection, find, screen modes, colours", 1,
+                  [](const AppArguments& arguments) -> live::Application {
+                    return edit::editor_application({arguments.files.at(0), arguments.options});
+                  }});
   return apps;
 }
 

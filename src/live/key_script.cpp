@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "pc/machine.hpp"
-
 namespace pcscreen::live {
 namespace {
 
@@ -288,30 +286,15 @@ KeyScript read_key_script_file(const std::string& path) {
 
 // --- recording ---
 
-KeyScriptRecorder::KeyScriptRecorder(pc::Machine& machine)
-    : machine_(machine), last_ticks_(machine.ticks()) {}
-
-void KeyScriptRecorder::add_pause(unsigned ticks) {
-  if (ticks == 0) return;
-  if (!script_.empty()) {
-    if (auto* pause = std::get_if<Pause>(&script_.back().event)) {
-      pause->ticks += ticks;
-      return;
-    }
-  }
-  script_.emplace_back().event.emplace<Pause>(Pause{ticks});
-}
-
 void KeyScriptRecorder::record(const InputEvent& event) {
-  const unsigned now = machine_.ticks();
-  // The count restarts at midnight; the ticks since then are what passed.
-  add_pause(now >= last_ticks_ ? now - last_ticks_ : now);
-  last_ticks_ = now;
   if (const auto* pause = std::get_if<Pause>(&event)) {
-    add_pause(pause->ticks);
-    // The pause is about to pass on the machine: it is already written down.
-    last_ticks_ = now + pause->ticks;
-    return;
+    if (pause->ticks == 0) return;
+    if (!script_.empty()) {
+      if (auto* last = std::get_if<Pause>(&script_.back().event)) {
+        last->ticks += pause->ticks;
+        return;
+      }
+    }
   }
   script_.emplace_back().event = event;
 }

@@ -8,10 +8,6 @@
 
 #include "live/input_event.hpp"
 
-namespace pcscreen::pc {
-class Machine;
-}
-
 namespace pcscreen::live {
 
 // A key script: the input of one run as text, one event per line, so that a session can be
@@ -52,25 +48,20 @@ std::string format_event(const InputEvent& event);
 // Reads a script file; throws KeyScriptError (line 0) when it cannot be read.
 KeyScript read_key_script_file(const std::string& path);
 
-// Builds a script from the events a live run delivers: give `record` every event before it is
-// injected. The timer ticks that passed on the machine since the previous event become a
-// pause line in front of it, so a replay gives the application the same waits.
+// Builds a script from the events a live run delivers, as the run loop's observer: the loop
+// hands over, before each event, the timer ticks that passed since the one before as a Pause,
+// so a replay gives the application the same waits. Pauses in a row become one line.
 class KeyScriptRecorder {
  public:
-  explicit KeyScriptRecorder(pc::Machine& machine);
   void record(const InputEvent& event);
-  // The observer form the run loop takes.
   auto observer() {
     return [this](const InputEvent& event) { record(event); };
   }
   const KeyScript& script() const { return script_; }
+  // The script as a file: a comment line, then one line per event.
   std::string text() const;
 
  private:
-  void add_pause(unsigned ticks);
-
-  pc::Machine& machine_;
-  unsigned last_ticks_ = 0;
   KeyScript script_;
 };
 

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "pc/machine.hpp"
-
 namespace pcscreen::live {
 namespace {
 
@@ -108,16 +106,15 @@ TEST(KeyScript, FormatOfAParsedScriptIsAFixedPoint) {
             "wheel 1\npause 0\n");
 }
 
-TEST(KeyScriptRecorder, TurnsTheTicksBetweenEventsIntoPauses) {
-  pc::Machine machine;
-  KeyScriptRecorder recorder(machine);
+TEST(KeyScriptRecorder, KeepsTheEventsAndMergesPausesInARow) {
+  KeyScriptRecorder recorder;
   auto observe = recorder.observer();
-  observe(KeyPress{"F10"});  // no time has passed: no pause first
-  machine.advance_ticks(5);
+  observe(KeyPress{"F10"});
+  observe(Pause{5});
   observe(TextInput{"ab"});
-  machine.advance_ticks(2);
-  observe(Pause{3});  // a wait the loop reports itself, merged with the ticks before it
-  machine.advance_ticks(3);
+  observe(Pause{2});
+  observe(Pause{0});
+  observe(Pause{3});
   observe(KeyPress{"Enter"});
   const KeyScript expected{{KeyPress{"F10"}, 0},
                            {Pause{5}, 0},
@@ -125,7 +122,9 @@ TEST(KeyScriptRecorder, TurnsTheTicksBetweenEventsIntoPauses) {
                            {Pause{5}, 0},
                            {KeyPress{"Enter"}, 0}};
   EXPECT_EQ(recorder.script(), expected);
-  EXPECT_EQ(parse_key_script(recorder.text()), expected);
+  const std::string text = recorder.text();
+  EXPECT_EQ(text.rfind("# ", 0), 0u) << "a comment line first";
+  EXPECT_EQ(parse_key_script(text), expected);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "frontend/cli/demo_command.hpp"
 #include "frontend/cli/demo_request.hpp"
+#include "frontend/cli/edit_command.hpp"
 #include "frontend/cli/run_command.hpp"
 #include "frontend/render/display_rows.hpp"
 #include "pc/adapter_traits.hpp"
@@ -163,6 +164,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   card->add_flag("--graphics", graphics, "the 640 x 480 16-colour mode 12h card (VGA only)");
 
   const RunCommand run_command(app);
+  const EditCommand edit_command(app);
 
   try {
     app.parse(argc, argv);
@@ -170,10 +172,11 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     out << app.help();
     return kExitSuccess;
   } catch (const CLI::ParseError& error) {
-    const std::string command = demo->parsed()         ? "pcscreen demo"
-                                : card->parsed()       ? "pcscreen testcard"
-                                : run_command.parsed() ? run_command.name()
-                                                       : "pcscreen";
+    const std::string command = demo->parsed()          ? "pcscreen demo"
+                                : card->parsed()        ? "pcscreen testcard"
+                                : run_command.parsed()  ? run_command.name()
+                                : edit_command.parsed() ? edit_command.name()
+                                                        : "pcscreen";
     return usage_error(err, command, error.what());
   }
 
@@ -204,6 +207,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     return run_test_card_command(card_request, out, err, environment);
   }
   if (run_command.parsed()) return run_command.run(err);
+  if (edit_command.parsed()) return edit_command.run(out, err, environment);
   return usage_error(err, "pcscreen", "a command is required");
 }
 
