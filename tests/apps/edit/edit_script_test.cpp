@@ -152,5 +152,28 @@ TEST(EditScript, ExitAsksAboutUnsavedChanges) {
   }
 }
 
+TEST(EditScript, AClickPicksAMenuItem) {
+  TempFolder folder;
+  const std::string file = folder.file("c.txt");
+  write_bytes(file, "pick me\n");
+  // The Edit menu by its title, then "Select all" (its fifth row) by a click, then cut.
+  const EditRun run = run_editor(file,
+                                 "move 8 0\ndown left\nup left\nmove 8 5\ndown left\nup left\n"
+                                 "key Shift+Del\nkey F2\n");
+  EXPECT_EQ(read_bytes(file), "\n");
+}
+
+TEST(EditScript, ADriverThatCannotStartEndsTheRunWithTheReason) {
+  host::Session session(testing::editor_machine());
+  session.host().fail_alloc_call(1);
+  EditorApp app(EditOptions{"", ""});
+  const live::HeadlessRun run = live::run_headless(session, std::ref(app), {});
+  EXPECT_EQ(run.exit_status, 1);
+  ASSERT_EQ(app.errors().size(), 1u);
+  EXPECT_NE(app.errors()[0].find("FN_INIT could not obtain 1 of the two screen images"),
+            std::string::npos)
+      << app.errors()[0];
+}
+
 }  // namespace
 }  // namespace pcscreen::apps::edit
