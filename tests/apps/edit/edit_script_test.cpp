@@ -152,6 +152,28 @@ TEST(EditScript, ExitAsksAboutUnsavedChanges) {
   }
 }
 
+TEST(EditScript, OpenAnotherFileAndSaveItUnderANewName) {
+  TempFolder folder;
+  const std::string first = folder.file("first.txt");
+  const std::string second = folder.file("second.txt");
+  const std::string copy = folder.file("copy.txt");
+  write_bytes(first, "one\n");
+  write_bytes(second, "two\n");
+  // Changed, then F4: the question about the changes (No), the name, the other file.
+  // Save as: the field holds the current name; Backspace it away, type the new one.
+  std::string script =
+      "text x\nkey F4\nkey n\ntext " + second + "\nkey Enter\nkey End\ntext !\nkey Alt+F\nkey a\n";
+  for (std::size_t i = 0; i < second.size(); ++i)
+    script += "key Backspace\n";
+  script += "text " + copy + "\nkey Enter\n";
+  const EditRun saved = run_editor(first, script);
+  EXPECT_EQ(read_bytes(first), "one\n") << "its changes were dropped";
+  EXPECT_EQ(read_bytes(second), "two\n");
+  EXPECT_EQ(read_bytes(copy), "two!\n");
+  EXPECT_EQ(saved.app->document().path, copy);
+  EXPECT_FALSE(saved.app->document().modified);
+}
+
 TEST(EditScript, AClickPicksAMenuItem) {
   TempFolder folder;
   const std::string file = folder.file("c.txt");
