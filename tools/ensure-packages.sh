@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libcli11-dev pkg-config
   python3 console-setup-linux
+  tmux  # the editor's test in a real terminal
 )
 
 missing=()
