@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libcli11-dev pkg-config
   python3 console-setup-linux
-  tmux  # the editor's test in a real terminal
+  tmux procps libvterm-dev libncurses-dev libsdl2-dev
 )
 
 missing=()

@@ -144,8 +144,14 @@ enum {
 
 /* A logical attribute word: background colour in bits 12-15, foreground in bits 8-11
  * (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 white, 8-15 bright). */
+#if defined(__cplusplus)
+#define PCSCREEN_ATTRIBUTE(background, foreground)                 \
+  static_cast<uint16_t>(((static_cast<unsigned>(background) & 15u) << 12) | \
+                        ((static_cast<unsigned>(foreground) & 15u) << 8))
+#else
 #define PCSCREEN_ATTRIBUTE(background, foreground) \
   ((uint16_t)((((unsigned)(background)&15u) << 12) | (((unsigned)(foreground)&15u) << 8)))
+#endif
 #define PCSCREEN_UNDERLINE 0x0008u
 
 /* ---------------------------------------------------------------- records
@@ -542,22 +548,51 @@ PCSCREEN_API int pcscreen_save_png(pcscreen_session* session, int which, const c
 /* A host program: it calls the driver through `session` and returns its exit status. */
 typedef int (*pcscreen_program)(pcscreen_session* session, void* user);
 
-/* Runs the program headless: its key reads are answered from `keys` (blank-separated key
- * names; null: the session's own input) and virtual time runs as fast as it can. */
+/* How a headless run ended. */
+typedef struct pcscreen_run_result {
+  int exit_status;  /* what the program returned */
+  int script_ended; /* 1: it waited for input after the last event (its read failed with
+                       PCSCREEN_E_INPUT_EXHAUSTED), which ends a headless run */
+  size_t unplayed;  /* events left when the program returned first */
+} pcscreen_run_result;
+
+/* Runs the program headless with a key script as its only input: the text of
+ * docs/KEY_SCRIPTS.md, one event per line ("key Down", "text Hello\n", "move 10 5",
+ * "down left", "pause 18"). A line that does not parse gives PCSCREEN_E_BAD_ARGUMENT before
+ * the program starts. Virtual time runs as fast as it can. `result` may be null. */
+PCSCREEN_API int pcscreen_run_script(pcscreen_session* session, pcscreen_program program,
+                                     void* user, const char* script,
+                                     pcscreen_run_result* result);
+/* The same with blank-separated key names ("Down Down Enter"; null: the session's own
+ * input). */
 PCSCREEN_API int pcscreen_run_headless(pcscreen_session* session, pcscreen_program program,
-                                       void* user, const char* keys, int* exit_status);
-/* Runs the program live in the terminal this process runs in. */
+                                       void* user, const char* keys,
+                                       pcscreen_run_result* result);
+
+/* A live run in the terminal. All zeros (or null) is the default. */
+typedef struct pcscreen_terminal_options {
+  int quiet;             /* nonzero: the beep sends no BEL */
+  const char* save_keys; /* the user's input saved as a key script here; null: not saved */
+  const char* record;    /* an asciicast v2 recording of the terminal here; null: none */
+} pcscreen_terminal_options;
+
+/* Runs the program live in the terminal on standard input and output, in real time, until it
+ * returns, and gives the terminal back as it was found. PCSCREEN_E_NOT_SUPPORTED when standard
+ * input and output are not both a terminal. */
 PCSCREEN_API int pcscreen_run_terminal(pcscreen_session* session, pcscreen_program program,
-                                       void* user, int* exit_status);
+                                       void* user, const pcscreen_terminal_options* options,
+                                       int* exit_status);
 
 /* A ready-made main(): builds a session from `profile` and the command line, runs the program
  * live in the terminal or headless, and writes the last screen where asked. Options:
  *   --adapter NAME --rows N --mouse     the PC (over `profile`)
- *   --headless                          no terminal; with --keys, the keys it reads
- *   --keys "Down Enter"                 keys for a headless run
+ *   --headless                          no terminal, even where there is one
+ *   --script FILE                       a headless run from this key script
+ *   --keys "Down Enter"                 a headless run from these keys
+ *   --save-keys FILE --quiet            live: the input saved as a key script; no BEL
  *   --text FILE --ansi FILE --png FILE  the last screen ("-" is standard output for text)
- * Returns the exit status for main: the program's own, or 1 when the run failed, 2 for a
- * wrong command line. */
+ * Returns the exit status for main: the program's own (0 when a headless script ended the
+ * run), 1 when the run failed, 2 for a wrong command line. */
 PCSCREEN_API int pcscreen_main(int argc, char** argv, const pcscreen_profile* profile,
                                pcscreen_program program, void* user);
 

@@ -144,6 +144,20 @@ using FarRoutine = std::function<std::uint32_t(std::span<const std::uint16_t>)>;
 // session; returns false once no more input will come.
 using KeySource = std::function<bool(bool wait)>;
 
+// How a headless run ended.
+struct HeadlessRun {
+  std::optional<int> exit_status;  // the program's own, when it returned
+  bool script_ended = false;       // it waited for input after the last event
+  std::size_t unplayed = 0;        // events left when the program returned first
+};
+
+// A live run in the terminal.
+struct TerminalOptions {
+  bool quiet = false;     // the beep sends no BEL
+  std::string save_keys;  // when not empty: the user's input saved as a key script here
+  std::string record;     // when not empty: an asciicast v2 recording of the terminal here
+};
+
 class Session;
 // A host program: calls the driver through the session, returns its exit status.
 using Program = std::function<int(Session&)>;
@@ -273,17 +287,31 @@ class PCSCREEN_API Session {
   void save_png(const std::string& path, Screen which = Screen::kNow, int scale = 1) const;
 
   // --- running a program ---
-  // Headless: key reads are answered from `keys` (replacing the session's input) and virtual
-  // time runs as fast as it can. Returns the program's exit status.
-  int run_headless(const Program& program, const std::vector<std::string>& keys);
-  int run_headless(const Program& program);  // with the session's own input
-  // Live in the terminal this process runs in; throws kNotSupported where there is none.
-  int run_terminal(const Program& program);
+  // Headless: key reads are answered from a key script (the text format of docs/KEY_SCRIPTS.md:
+  // "key Down", "text Hello", "move 10 5", "pause 18", ...), or from key names, replacing the
+  // session's input; virtual time runs as fast as it can. When the script is played out and
+  // the program waits for another key, the run ends (script_ended); the program's read fails
+  // with kInputExhausted. Throws kBadArgument for a script line that does not parse.
+  HeadlessRun run_script(const Program& program, std::string_view script);
+  HeadlessRun run_headless(const Program& program, const std::vector<std::string>& keys);
+  HeadlessRun run_headless(const Program& program);  // with the session's own input
+  // Live in the terminal on standard input and output, in real time, until the program
+  // returns; the terminal is given back as it was found. Returns the program's status. Throws
+  // kNotSupported when standard input and output are not both a terminal.
+  int run_terminal(const Program& program, const TerminalOptions& options = {});
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// A ready-made main(): builds a session from `profile` and the command line (the options of
+// pcscreen_main: --adapter, --rows, --mouse, --headless, --keys, --text, --ansi, --png), runs
+// the program live in the terminal or headless, and writes the last screen where asked.
+// Returns the exit status for main: the program's own, 1 when the run failed, 2 for a wrong
+// command line.
+PCSCREEN_API int run_main(int argc, char** argv, const Program& program,
+                          const Profile& profile = {});
 
 // The adapter of a command-line name ("vga", "ega-mono", ...).
 PCSCREEN_API std::optional<Adapter> adapter_from_name(std::string_view name);

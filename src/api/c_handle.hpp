@@ -15,14 +15,17 @@ struct pcscreen_session {
 
   pcscreen::Session cpp;
   std::string message;  // about the last error
-  // The first failure that stops a run (input exhausted, a machine fault, a misuse of the
-  // host) while a program runs: the program may carry on after its call failed, but the run
+  // The first failure that stops a run (a machine fault, a misuse of the host) while a
+  // program runs: the program may carry on after its call failed, but the run
   // still reports it.
   std::optional<int> run_failure;
   std::string run_failure_message;
 };
 
 namespace pcscreen::c_api {
+
+// The C++ profile of a C one (null: the default); throws for values out of range.
+pcscreen::Profile profile_of(const pcscreen_profile* profile);
 
 // Blank-separated key names, as the profile and the runs take them.
 std::vector<std::string> split_keys(const char* keys);
@@ -34,11 +37,11 @@ inline pcscreen_far_ptr to_c(pcscreen::FarPtr p) {
   return {p.offset, p.segment};
 }
 
-// Whether a failure ends a run of a program whatever the program does next.
+// Whether a failure ends a run of a program whatever the program does next. (Input running
+// out is how a headless run ends, not a failure.)
 inline bool stops_a_run(int error) {
-  return error == PCSCREEN_E_INPUT_EXHAUSTED || error == PCSCREEN_E_MACHINE_FAULT ||
-         error == PCSCREEN_E_HOST_MISUSE || error == PCSCREEN_E_OUT_OF_MEMORY ||
-         error == PCSCREEN_E_INTERNAL;
+  return error == PCSCREEN_E_MACHINE_FAULT || error == PCSCREEN_E_HOST_MISUSE ||
+         error == PCSCREEN_E_OUT_OF_MEMORY || error == PCSCREEN_E_INTERNAL;
 }
 
 inline void note(pcscreen_session* session, int error, const char* message) noexcept {

@@ -38,9 +38,10 @@ int deliver(const std::string& text, char* out, size_t size, size_t* needed) {
   return PCSCREEN_OK;
 }
 
-// A run's result: the first failure that stopped it, else success with the exit status.
-int finish_run(pcscreen_session& s, int status, int* exit_status) {
-  if (exit_status != nullptr) *exit_status = status;
+// A run's result: the first failure that stopped it, else success.
+int finish_run(pcscreen_session& s, const pcscreen::HeadlessRun& run, int status,
+               pcscreen_run_result* result) {
+  if (result != nullptr) *result = {status, run.script_ended ? 1 : 0, run.unplayed};
   if (s.run_failure) {
     const int failure = *s.run_failure;
     s.run_failure.reset();
@@ -48,6 +49,15 @@ int finish_run(pcscreen_session& s, int status, int* exit_status) {
     return failure;
   }
   return PCSCREEN_OK;
+}
+
+// The C++ program that runs a C one, keeping what it returned.
+pcscreen::Program c_program(pcscreen_session& s, pcscreen_program program, void* user,
+                            int& status) {
+  return [&s, program, user, &status](pcscreen::Session&) {
+    status = program(&s, user);
+    return status;
+  };
 }
 
 }  // namespace
@@ -76,25 +86,46 @@ int pcscreen_save_png(pcscreen_session* session, int which, const char* path, in
   });
 }
 
+int pcscreen_run_script(pcscreen_session* session, pcscreen_program program, void* user,
+                        const char* script, pcscreen_run_result* result) {
+  return guarded(session, [&](pcscreen_session& s) {
+    if (program == nullptr || script == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
+    s.run_failure.reset();
+    int status = 0;
+    const pcscreen::HeadlessRun run = s.cpp.run_script(c_program(s, program, user, status), script);
+    return finish_run(s, run, status, result);
+  });
+}
+
 int pcscreen_run_headless(pcscreen_session* session, pcscreen_program program, void* user,
-                          const char* keys, int* exit_status) {
+                          const char* keys, pcscreen_run_result* result) {
   return guarded(session, [&](pcscreen_session& s) {
     if (program == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     s.run_failure.reset();
-    const pcscreen::Program run = [&](pcscreen::Session&) { return program(&s, user); };
-    const int status = keys != nullptr ? s.cpp.run_headless(run, pcscreen::c_api::split_keys(keys))
-                                       : s.cpp.run_headless(run);
-    return finish_run(s, status, exit_status);
+    int status = 0;
+    const pcscreen::Program run_program = c_program(s, program, user, status);
+    const pcscreen::HeadlessRun run =
+        keys != nullptr ? s.cpp.run_headless(run_program, pcscreen::c_api::split_keys(keys))
+                        : s.cpp.run_headless(run_program);
+    return finish_run(s, run, status, result);
   });
 }
 
 int pcscreen_run_terminal(pcscreen_session* session, pcscreen_program program, void* user,
-                          int* exit_status) {
+                          const pcscreen_terminal_options* options, int* exit_status) {
   return guarded(session, [&](pcscreen_session& s) {
     if (program == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     s.run_failure.reset();
-    const int status = s.cpp.run_terminal([&](pcscreen::Session&) { return program(&s, user); });
-    return finish_run(s, status, exit_status);
+    pcscreen::TerminalOptions cpp_options;
+    if (options != nullptr) {
+      cpp_options.quiet = options->quiet != 0;
+      if (options->save_keys != nullptr) cpp_options.save_keys = options->save_keys;
+      if (options->record != nullptr) cpp_options.record = options->record;
+    }
+    int status = 0;
+    status = s.cpp.run_terminal(c_program(s, program, user, status), cpp_options);
+    if (exit_status != nullptr) *exit_status = status;
+    return finish_run(s, pcscreen::HeadlessRun{}, status, nullptr);
   });
 }
 

@@ -6,7 +6,7 @@
 
 using pcscreen::c_api::guarded;
 
-namespace {
+namespace pcscreen::c_api {
 
 pcscreen::Profile profile_of(const pcscreen_profile* c) {
   pcscreen::Profile profile;
@@ -24,10 +24,6 @@ pcscreen::Profile profile_of(const pcscreen_profile* c) {
   if (c->keys != nullptr) profile.keys = pcscreen::c_api::split_keys(c->keys);
   return profile;
 }
-
-}  // namespace
-
-namespace pcscreen::c_api {
 
 std::vector<std::string> split_keys(const char* keys) {
   std::vector<std::string> names;
@@ -105,7 +101,7 @@ int pcscreen_create(const pcscreen_profile* profile, pcscreen_session** session)
   if (session == nullptr) return PCSCREEN_E_NULL_ARGUMENT;
   *session = nullptr;
   try {
-    *session = new pcscreen_session(profile_of(profile));
+    *session = new pcscreen_session(pcscreen::c_api::profile_of(profile));
     return PCSCREEN_OK;
   } catch (const pcscreen::Error& e) {
     return static_cast<int>(e.code());

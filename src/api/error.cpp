@@ -4,6 +4,7 @@
 #include "api/session_impl.hpp"
 #include "frontend/render/png_io.hpp"
 #include "host/host_errors.hpp"
+#include "live/key_script.hpp"
 #include "pc/input_exhausted.hpp"
 #include "pc/machine_fault.hpp"
 
@@ -27,6 +28,8 @@ void Session::Impl::rethrow_as_error() {
     throw Error(ErrorCode::kMachineFault, e.what());
   } catch (const host::HostError& e) {
     throw Error(ErrorCode::kHostMisuse, e.what());
+  } catch (const live::KeyScriptError& e) {
+    throw Error(ErrorCode::kBadArgument, e.what());
   } catch (const frontend::PngError& e) {
     throw Error(ErrorCode::kIo, e.what());
   } catch (const std::length_error& e) {

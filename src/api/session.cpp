@@ -82,20 +82,7 @@ pc::MachineConfig machine_config_of(const Profile& profile) {
 
 Session::Impl::Impl(const Profile& p)
     : profile(p), session(machine_config_of(p), host_config_of(p)) {
-  if (!profile.keys.empty()) play_keys({profile.keys.begin(), profile.keys.end()});
-}
-
-void Session::Impl::play_keys(std::deque<std::string> keys) {
-  pc::Machine& machine = session.machine();
-  machine.keyboard().set_input_source([&machine, keys = std::move(keys)](bool) mutable {
-    if (keys.empty()) return false;
-    const std::string name = std::move(keys.front());
-    keys.pop_front();
-    if (!machine.keyboard().press_named(name)) {
-      throw Error(ErrorCode::kBadArgument, "unknown key name \"" + name + "\"");
-    }
-    return true;
-  });
+  if (!profile.keys.empty()) play_script(script_of_keys(profile.keys));
 }
 
 Session::Session(const Profile& profile)

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/render/renderer.hpp"
 #include "host/session.hpp"
+#include "live/key_script.hpp"
+#include "live/script_player.hpp"
 #include "pc/machine_config.hpp"
 #include "pcscreen/pcscreen.hpp"
 
@@ -29,7 +32,20 @@ struct Session::Impl {
       ~Busy() { flag = false; }
     } busy(in_driver);
     if (terminates) last_screen = picture();
-    return translating(std::forward<Call>(call));
+    try {
+      return call();
+    } catch (const live::KeyScriptError& e) {
+      // A script event the machine cannot take fails the run, whatever the program does.
+      if (!script_failure) script_failure = e.what();
+      rethrow_as_error();
+    } catch (...) {
+      try {
+        rethrow_as_error();
+      } catch (const Error& e) {
+        if (e.code() == ErrorCode::kInputExhausted) input_exhausted = true;
+        throw;
+      }
+    }
   }
 
   // Runs host-side work, turning internal failures into pcscreen::Error.
@@ -45,13 +61,19 @@ struct Session::Impl {
 
   frontend::ScreenPicture picture();
   frontend::ScreenPicture screen(Screen which);
-  // Plays `keys` as the keyboard's input: one key per ask.
-  void play_keys(std::deque<std::string> keys);
+  // Plays a key script as the keyboard's only input (replacing any other).
+  void play_script(live::KeyScript script);
+  static live::KeyScript script_of_keys(const std::vector<std::string>& keys);
+  // Runs a program with the input set up, and says how it ended.
+  HeadlessRun run(Session& owner, const Program& program);
   static void check_far_range(FarPtr at, std::size_t size);
 
   Profile profile;
   host::Session session;
   bool in_driver = false;
+  bool input_exhausted = false;  // a key read found no input left, since the last run began
+  std::optional<std::string> script_failure;  // the script event the machine refused
+  std::unique_ptr<live::ScriptPlayer> player;
   std::optional<frontend::ScreenPicture> last_screen;
 };
 

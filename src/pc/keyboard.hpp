@@ -15,6 +15,7 @@ namespace pcscreen::pc {
 // sent to the keyboard controller, so that the keyboard BIOS's interrupt routine produces the
 // key words a real PC produces (US layout).
 class Keyboard {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   enum Modifier : unsigned { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 

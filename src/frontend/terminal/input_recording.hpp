@@ -2,23 +2,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
 
 #include "live/input_event.hpp"
 
 namespace pcscreen::frontend::terminal {
 
-// Writes the user's input as it reaches the machine, one event a line, with the timer ticks
-// between events as pause lines: "key Alt+X", "text hello", "pause 3", "mouse 12 5",
-// "button left down", "wheel -1", "scancodes 1D 2E".
+// Writes the user's input as a key script while a live run goes on, one line per event as the
+// run loop's observer reports them (each pause of timer ticks before the event it preceded),
+// so that what was typed up to a crash is kept too.
 class InputRecording {
  public:
-  explicit InputRecording(const std::filesystem::path& path)
-      : out_(path, std::ios::binary | std::ios::trunc) {}
+  explicit InputRecording(const std::filesystem::path& path);
   bool good() const { return static_cast<bool>(out_); }
   void add(const live::InputEvent& event);
-
-  static std::string line_of(const live::InputEvent& event);
 
  private:
   std::ofstream out_;

@@ -75,15 +75,20 @@ void TerminalFrontEnd::fit_screen(int screen_cols, int screen_rows) {
   encoder_.resize(drawn_cols_, std::max(drawn_rows_, 0));
   std::string bytes = "\x1b[0m\x1b[H\x1b[2J";
   if (cut) {
-    std::string hint = "pcscreen: the screen is " + std::to_string(screen_cols) + "x" +
-                       std::to_string(screen_rows) + ", the terminal " +
-                       std::to_string(size_.cols) + "x" + std::to_string(size_.rows) +
-                       "; make it larger to see all of it";
+    std::string hint = "pcscreen: the " + std::to_string(screen_cols) + "x" +
+                       std::to_string(screen_rows) + " screen does not fit in " +
+                       std::to_string(size_.cols) + "x" + std::to_string(size_.rows);
     hint.resize(std::min<std::size_t>(hint.size(), static_cast<std::size_t>(size_.cols)));
     bytes += "\x1b[" + std::to_string(size_.rows) + ";1H\x1b[7m" + hint + "\x1b[0m";
   }
   send(bytes);
   repaint_ = false;
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  // The restore record sends these bytes; the recording ends with them too, so that a player
+  // leaves its screen as the terminal was left.
+  if (recording_) recording_->output(leave_sequence(), live::Clock::now());
 }
 
 bool TerminalFrontEnd::beep_started(pc::Machine& machine) {
@@ -117,10 +122,19 @@ void TerminalFrontEnd::take_notices() {
   }
 }
 
+void TerminalFrontEnd::choose_keyboard_protocol() {
+  const TerminalFeatures& features = parser_.features();
+  if (protocol_chosen_ || !features.primary_attributes_answered) return;
+  protocol_chosen_ = true;
+  kitty_ = features.kitty_keyboard;
+  send(keyboard_protocol_sequence(kitty_));
+}
+
 void TerminalFrontEnd::resume_after_stop() {
   device_.enter_raw_mode();
   restore_.rearm();
   send(enter_sequence());
+  if (protocol_chosen_) send(keyboard_protocol_sequence(kitty_));
   size_ = device_.size();
   repaint_ = true;
 }
@@ -159,6 +173,7 @@ bool TerminalFrontEnd::wait_for_input(live::InputSink& sink, live::Clock::time_p
       if (n > 0) {
         parser_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), live::Clock::now(),
                      events);
+        choose_keyboard_protocol();
       }
     } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       return false;

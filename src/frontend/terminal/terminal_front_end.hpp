@@ -33,6 +33,9 @@ class TerminalFrontEnd final : public live::FrontEnd {
  public:
   TerminalFrontEnd(TerminalDevice& device, TerminalRestore& restore,
                    TerminalFrontEndOptions options);
+  ~TerminalFrontEnd() override;
+  TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+  TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
   void present(pc::Machine& machine) override;
   bool wait_for_input(live::InputSink& sink, live::Clock::time_point deadline) override;
@@ -44,6 +47,7 @@ class TerminalFrontEnd final : public live::FrontEnd {
   void send(std::string_view bytes);
   void take_notices();
   void resume_after_stop();
+  void choose_keyboard_protocol();
   void fit_screen(int screen_cols, int screen_rows);
   bool handle(const live::InputEvent& event, live::InputSink& sink);
   bool beep_started(pc::Machine& machine);
@@ -63,6 +67,8 @@ class TerminalFrontEnd final : public live::FrontEnd {
   int fitted_rows_ = -1;
   bool repaint_ = true;
   bool input_ended_ = false;
+  bool protocol_chosen_ = false;  // the terminal answered the queries
+  bool kitty_ = false;
   std::size_t tones_seen_ = 0;
   std::size_t bytes_sent_ = 0;
 };

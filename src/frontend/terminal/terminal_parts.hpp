@@ -1,12 +1,12 @@
 #pragma once
 
 // The encoder and the input parser the terminal front end uses.
+#include "frontend/terminal/input/terminal_input_parser.hpp"
 #include "frontend/terminal/interim/interim_encoder.hpp"
-#include "frontend/terminal/interim/interim_input_parser.hpp"
 
 namespace pcscreen::frontend::terminal {
 
 using ScreenEncoder = InterimEncoder;
-using InputParser = InterimInputParser;
+using InputParser = TerminalInputParser;
 
 }  // namespace pcscreen::frontend::terminal

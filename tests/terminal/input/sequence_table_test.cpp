@@ -71,12 +71,22 @@ TEST_P(SequenceTable, GivesTheSameEventsByteByByte) {
 }
 
 TEST_P(SequenceTable, IsFollowedByTheNextKeyUnchanged) {
+  // In the same read, or (for a row the timeout decides) after the timeout.
   const Row& row = GetParam();
-  if (row.waits) GTEST_SKIP() << "decided by the timeout only";
   Events expected = row.events;
   expected.push_back(T("z"));
   expected.push_back(K("Up"));
-  EXPECT_EQ(parse_all(std::string(row.bytes) + "z\x1b[A"), expected) << escaped(row.bytes);
+  TerminalInputParser parser;
+  Events out;
+  const live::Clock::time_point start{};
+  if (row.waits) {
+    parser.feed(row.bytes, start, out);
+    parser.flush_pending(out);
+    parser.feed("z\x1b[A", start + std::chrono::milliseconds(100), out);
+  } else {
+    parser.feed(std::string(row.bytes) + "z\x1b[A", start, out);
+  }
+  EXPECT_EQ(out, expected) << escaped(row.bytes) << " gave " << describe(out);
 }
 
 // clang-format off
@@ -111,8 +121,11 @@ const Row kAlt[] = {
     {"\x1bx", {K("Alt+X")}},          {"\x1bX", {K("Alt+Shift+X")}},   {"\x1b" "1", {K("Alt+1")}},
     {"\x1b=", {K("Alt+=")}},          {"\x1b ", {K("Alt+Space")}},     {"\x1b\x01", {K("Ctrl+Alt+A")}},
     {"\x1b\x7f", {K("Alt+Backspace")}}, {"\x1b\r", {K("Alt+Enter")}}, {"\x1b\t", {K("Alt+Tab")}},
-    {"\x1b\x1c", {K("Ctrl+Break")}},  {"\x1b\xc3\xa9", {T("\x82")}},
+    {"\x1bP", {K("Alt+Shift+P")}}, {"\x1b]", {K("Alt+]")}}, {"\x1b\x1c", {K("Ctrl+Break")}},  {"\x1b\xc3\xa9", {T("\x82")}},
     waits("\x1b\x1b", {K("Alt+Esc")}), waits("\x1b[", {K("Alt+[")}), waits("\x1bO", {K("Alt+Shift+O")}),
+    {"\x1b\x1b[<0;3;2M", {K("Esc"), Move(2, 1), Press(kLeft)}},  // Esc, then a click
+    {"\x1b\x1b[?62;4c", {K("Esc")}},    {"\x1b\x1b[200~a\x1b[201~", {K("Esc"), T("a")}},
+    {"\x1b\x1b[\x01", {K("Esc"), K("Ctrl+A")}},
     {"\x1b\x1b[A", {K("Alt+Up")}},    {"\x1b\x1bOP", {K("Alt+F1")}},  {"\x1b\x1b[5~", {K("Alt+PgUp")}},
 };
 
