@@ -143,6 +143,7 @@ live() { # NAME BINARY then pairs of TEXT-TO-WAIT-FOR KEY-TO-SEND
 }
 if command -v tmux >/dev/null; then
   live hello_c "$work/build-hello_c/hello" "Hello from pcscreen! Press any key." Enter
+  live hello_cpp "$work/build-hello_cpp/hello" "Hello from pcscreen in C++! Press any key." F5
   live menu "$work/build-menu/menu" "Up/Down choose" Down "Open file" Enter "Open file: done." Enter \
     "You chose: Open file" Escape
 else
