@@ -35,6 +35,10 @@ bool graphics_possible(const driver::DriverState& state) {
 }
 
 std::uint16_t enter_graphics_if_possible(driver::DriverState& state) {
+  // The display is the host's while the driver is not started (at load and after
+  // FN_TERMINATE): nothing may switch it into graphics or hook the timer then, or the hook would
+  // outlive the driver.
+  if (!state.life.started) return 0;
   // A kind the host stored on a display no probe matched has no glyphs or row table to draw
   // with: such a display has no graphics, whatever the kind says.
   if (state.info.graphics_kind() == kNoGraphics || !graphics_possible(state)) return 0;

@@ -1,5 +1,6 @@
 #include "graphics/pixel_operations.hpp"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -100,12 +101,19 @@ void xor_band(driver::DriverState& state, std::uint16_t x, std::uint16_t y, std:
               std::uint16_t height) {
   const GraphicsTables& tables = state.graphics.tables;
   if (static_cast<std::int16_t>(height) <= 2 || y >= kScreenLines || !tables.built()) return;
+  const auto b0 = static_cast<std::uint16_t>(x >> 3);
+  if (b0 >= kBytesPerLine) return;
   const CursorOutOfTheWay cursor_guard(state);
   platform::Door& door = state.pc.door;
-  const auto b0 = static_cast<std::uint16_t>(x >> 3);
   const auto e = static_cast<std::uint16_t>(x + width + 1);
   const auto n = static_cast<std::int16_t>((e >> 3) - b0);
+  // Each line gets its left byte, then `middle` bytes of FFh (the pairs and the odd byte), then
+  // its right byte. Only bytes inside the 80 of the line are touched: a byte past them would be
+  // the start of the next line, and the work stays bounded by the screen.
   const int pairs = (n >> 1) - 1;
+  const std::uint32_t middle = 2u * static_cast<std::uint32_t>(std::max(pairs, 0)) + (n & 1);
+  const std::uint32_t right = b0 + 1u + middle;
+  const std::uint32_t middle_end = std::min<std::uint32_t>(right, kBytesPerLine);
   // A read-modify-write in the rest state: the byte read is the selected plane's, and the
   // result goes to all four planes.
   const auto invert = [&door](FarPtr at, std::uint8_t mask) {
@@ -113,19 +121,13 @@ void xor_band(driver::DriverState& state, std::uint16_t x, std::uint16_t y, std:
   };
   const std::uint32_t last = std::min<std::uint32_t>(std::uint32_t{y} + height - 1, kScreenLines);
   for (std::uint32_t l = y; l < last; ++l) {
-    FarPtr a = line_byte(tables, static_cast<std::uint16_t>(l), b0);
-    invert(a, left_masks[x & 7]);
-    a = a.plus(1);
-    for (int k = 0; k < pairs; ++k) {
-      invert(a, 0xFF);
-      invert(a.plus(1), 0xFF);
-      a = a.plus(2);
+    const auto line = static_cast<std::uint16_t>(l);
+    invert(line_byte(tables, line, b0), left_masks[x & 7]);
+    for (std::uint32_t b = b0 + 1u; b < middle_end; ++b)
+      invert(line_byte(tables, line, static_cast<std::uint16_t>(b)), 0xFF);
+    if (right < kBytesPerLine) {
+      invert(line_byte(tables, line, static_cast<std::uint16_t>(right)), right_masks[e & 7]);
     }
-    if ((n & 1) != 0) {
-      invert(a, 0xFF);
-      a = a.plus(1);
-    }
-    invert(a, right_masks[e & 7]);
   }
 }
 

@@ -36,6 +36,7 @@ struct Rgb {
 //   graphics controller the window acts as plain 64 KiB memory, and a colour number is its
 //   own DAC register.
 class Vga : public PortDevice, public MemoryWindow {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   enum class Model { kEga, kMcga, kVga };
 

@@ -22,6 +22,7 @@ namespace pcscreen::pc {
 // 1Bh; the VGA alone 1Ch. A function the firmware does not know returns the registers as they
 // came, which is how callers detect it.
 class VideoBios {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   VideoBios(MachineCore& core, const MachineConfig& config);
 
@@ -43,7 +44,13 @@ class VideoBios {
   void set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t col);
   void program_cursor_location();
   void select_page(std::uint8_t page);
+  struct ScrollWindow {
+    int top, left, bottom, right;
+    int lines;  // 1 to the window's height
+    bool up;
+  };
   void scroll(platform::Regs& regs, bool up);
+  void scroll_pixels(const ScrollWindow& window, std::uint8_t colour);
   void read_char_attr(platform::Regs& regs);
   void write_chars(platform::Regs& regs, bool with_attribute);
   void teletype(platform::Regs& regs);

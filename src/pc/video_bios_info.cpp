@@ -118,6 +118,7 @@ void VideoBios::functionality_state(Regs& regs) {
   put8(0x2A, lines == 200 ? 0 : lines == 350 ? 1 : lines == 400 ? 2 : 3);
   const std::uint8_t flags = bios_.byte(BiosDataArea::kVideoFlags);
   std::uint8_t misc = 0;
+  if (flags & BiosDataArea::kFlagVgaActive) misc |= 0x01;
   if (flags & BiosDataArea::kFlagGreySumming) misc |= 0x02;
   if (flags & BiosDataArea::kFlagMonoDisplay) misc |= 0x04;
   if (flags & BiosDataArea::kFlagNoPaletteLoad) misc |= 0x08;
