@@ -200,7 +200,9 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
         }
         continue;
       }
-    } else if (options_.repeat && count > 2) {
+    } else if (options_.repeat && count > 2 && utf8_length(cell.ch) == 1) {
+      // Only ASCII is repeated: tmux, among others, repeats nothing after a character of
+      // several UTF-8 bytes, so a line of box characters would come out as one.
       const auto width = static_cast<std::size_t>(utf8_length(cell.ch));
       const std::size_t repeat = width + csi_length(count - 1);
       if (repeat < width * static_cast<std::size_t>(count)) {
