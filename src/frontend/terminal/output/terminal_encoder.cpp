@@ -77,11 +77,18 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
     if (reader_.read_text(machine, text_)) {
       update_text();
     } else {
-      const RgbImage picture = DisplayReader::read_picture(machine);
-      if (caps_.sixel) {
-        update_sixel(picture);
-      } else {
-        update_half_blocks(picture);
+      // The picture is drawn again only when the planes or registers changed since the last
+      // look, or the terminal does not show it.
+      const bool changed = reader_.picture_changed(machine);
+      const bool shown =
+          valid_ && (showing_ == Showing::kHalfBlocks || showing_ == Showing::kSixel);
+      if (changed || !shown) {
+        const RgbImage picture = DisplayReader::read_picture(machine);
+        if (caps_.sixel) {
+          update_sixel(picture);
+        } else {
+          update_half_blocks(picture);
+        }
       }
     }
   }
