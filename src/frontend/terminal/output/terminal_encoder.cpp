@@ -48,9 +48,15 @@ TerminalEncoder::TerminalEncoder(TerminalCaps caps)
     : caps_(caps), reader_(caps.colours), half_blocks_(caps.colours), writer_(writer_options()) {}
 
 ScreenWriter::Options TerminalEncoder::writer_options() const {
-  // The Linux console and terminals of its kind, which have sixteen colours, lack REP.
-  return ScreenWriter::Options{caps_.colours, caps_.colours != ColourDepth::k16,
-                               std::max(caps_.cols, 1)};
+  // The Linux console and terminals of its kind, which have sixteen colours, lack REP and
+  // SU/SD; they scroll by deleting and inserting lines.
+  const bool modern = caps_.colours != ColourDepth::k16;
+  ScreenWriter::Options options;
+  options.depth = caps_.colours;
+  options.repeat = modern;
+  options.scroll_up_down = modern;
+  options.term_cols = std::max(caps_.cols, 1);
+  return options;
 }
 
 void TerminalEncoder::invalidate() {
