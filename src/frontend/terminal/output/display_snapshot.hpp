@@ -62,6 +62,8 @@ class DisplayReader {
   bool read_text(const pc::Machine& machine, TextSnapshot& out);
   // The picture the monitor shows, dot for dot.
   static RgbImage read_picture(const pc::Machine& machine);
+  // Whether text memory is read straight (false once that disagreed with the frame reader).
+  bool reads_memory_straight() const { return fast_ok_; }
   // Whether the picture may differ from what it was at the last call: false only when the
   // display registers and the EGA/VGA planes are all as they were.
   bool picture_changed(const pc::Machine& machine);
