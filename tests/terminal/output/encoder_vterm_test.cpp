@@ -159,7 +159,9 @@ TEST_P(EncoderUnderTerminal, TerminalEqualsTheDisplayAfterEveryFrame) {
   ASSERT_EQ(session.client().init(""), 0);
   const int cols = session.machine().text_columns();
   const int rows = session.machine().text_rows();
-  TerminalEncoder encoder(TerminalCaps{c.depth, false, cols, rows});
+  TerminalCaps caps{c.depth, false, cols, rows};
+  caps.repeat_any_character = c.seed % 2 == 0;  // box characters repeated, or written out
+  TerminalEncoder encoder(caps);
   VtermJudge judge(cols, rows);
   RandomScreenWork work(session, c.seed);
   int frames = 0;

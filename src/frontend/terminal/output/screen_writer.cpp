@@ -200,7 +200,7 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
         }
         continue;
       }
-    } else if (options_.repeat && count > 2) {
+    } else if (options_.repeat && count > 2 && (cell.ch < 0x80 || options_.repeat_any)) {
       const auto width = static_cast<std::size_t>(utf8_length(cell.ch));
       const std::size_t repeat = width + csi_length(count - 1);
       if (repeat < width * static_cast<std::size_t>(count)) {

@@ -54,6 +54,7 @@ ScreenWriter::Options TerminalEncoder::writer_options() const {
   ScreenWriter::Options options;
   options.depth = caps_.colours;
   options.repeat = modern;
+  options.repeat_any = modern && caps_.repeat_any_character;
   options.scroll_up_down = modern;
   options.term_cols = std::max(caps_.cols, 1);
   return options;
