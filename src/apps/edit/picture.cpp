@@ -64,13 +64,18 @@ void show_picture(Ui& ui) {
   const int lines = (rect.height - 2) * screen.facts().graphics_cell_height;
   const std::vector<std::uint8_t> pixels = logo_pixels(width_bytes, lines);
   const FarPtr image = ui.memory.take(static_cast<std::uint32_t>(pixels.size()));
-  if (image.is_null()) return;
+  if (image.is_null()) {
+    screen.report("there is no room for the picture's " + std::to_string(pixels.size()) +
+                  " bytes of pixels");
+    return;
+  }
   host::copy_into_memory(screen.session().machine().memory(), image.linear(), pixels);
   screen.draw_image(0, 0, width_bytes, rect.height - 2, image);
   screen.hide_cursor();
   {
     const Rect note{rect.col + 1, rect.row + rect.height - 2, rect.width - 2, 5};
     Popup caption(screen, ui.memory, note, ui.theme.dialog);
+    if (!caption.shown()) return;
     screen.begin_update();
     draw_frame(screen, note, ui.theme.dialog, "FN_DRAW_IMAGE");
     screen.write(note.col + 2, note.row + 1, "Drawn by program", ui.theme.dialog);

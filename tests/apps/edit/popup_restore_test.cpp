@@ -113,5 +113,26 @@ TEST(PictureWindow, TheNoteOverThePictureSavesThePixelsUnderIt) {
   EXPECT_FALSE(screen.take_failure().has_value());
 }
 
+TEST(PopupWindow, WithoutRoomForItsRecordItShowsNothingAndSaysSo) {
+  host::Session session(testing::editor_machine());
+  Screen screen(session);
+  screen.start("");
+  screen.fill(0, 0, 80, 25, 'x', 0x1700);
+  WindowMemory memory(session.host(), 256);
+  const auto shot = [&] {
+    return frontend::render_display(frontend::display_hardware_of(session.machine()));
+  };
+  const frontend::ScreenPicture before = shot();
+  {
+    const Popup popup(screen, memory, Rect{10, 5, 40, 10}, 0x7000);
+    EXPECT_FALSE(popup.shown());
+  }
+  EXPECT_TRUE(same_screen(before, shot()));
+  const auto failure = screen.take_failure();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_NE(failure->find("no room for a window record"), std::string::npos) << *failure;
+  EXPECT_EQ(memory.in_use(), 0u);
+}
+
 }  // namespace
 }  // namespace pcscreen::apps::edit
