@@ -113,6 +113,18 @@ TEST(PictureWindow, TheNoteOverThePictureSavesThePixelsUnderIt) {
   EXPECT_FALSE(screen.take_failure().has_value());
 }
 
+TEST(PictureWindow, APictureWhosePixelsCouldNotBeKeptIsDrawnAgain) {
+  TempFolder folder;
+  const std::string file = folder.file("p.txt");
+  write_bytes(file, "under the picture\n");
+  host::HostConfig no_handles;
+  no_handles.handle_count = 0;  // the note over the picture can keep no pixels
+  const std::string script = "key Alt+V\nkey i\nkey a\n";  // the note shown and taken away
+  const EditRun kept = run_editor(file, script, "G");
+  const EditRun redrawn = run_editor(file, script, "G", testing::editor_machine(), no_handles);
+  EXPECT_TRUE(same_screen(still_picture(kept), still_picture(redrawn)));
+}
+
 TEST(PopupWindow, WithoutRoomForItsRecordItShowsNothingAndSaysSo) {
   host::Session session(testing::editor_machine());
   Screen screen(session);
