@@ -105,8 +105,7 @@ void EditorSession::redraw() {
 
 void EditorSession::show_failures() {
   if (const auto failure = screen_.take_failure()) {
-    message_box(ui_, "Screen driver", {"The screen driver reported a failure:", *failure},
-                MessageKind::kError);
+    message_box(ui_, "Screen", {"A screen operation failed:", *failure}, MessageKind::kError);
     // A failure while showing the message is not shown again, or this would never end.
     screen_.take_failure();
   }
