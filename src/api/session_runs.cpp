@@ -80,7 +80,8 @@ int Session::run_terminal(const Program& program, const TerminalOptions& options
                                       terminal::leave_sequence());
     device.enter_raw_mode();
     terminal::TerminalFrontEndOptions front_options;
-    front_options.colours = frontend::colour_depth_from(nullptr, std::getenv("COLORTERM"));
+    front_options.colours =
+        terminal::colour_depth_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"));
     front_options.quiet = options.quiet;
     if (!options.record.empty()) front_options.record = options.record;
     front_options.term = variable("TERM");

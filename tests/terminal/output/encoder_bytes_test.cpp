@@ -74,6 +74,21 @@ TEST(TerminalEncoder, SendsNothingWhenNothingChanged) {
   EXPECT_EQ(s.show(), "");
 }
 
+TEST(TerminalEncoder, LeavesOutSynchronizedOutputWhereTheTerminalLacksIt) {
+  host::Session session;
+  TerminalCaps caps{ColourDepth::k256, false, 80, 25};
+  TerminalEncoder framed(caps);
+  caps.synchronized_output = false;
+  TerminalEncoder plain(caps);
+  for (int step = 0; step < 3; ++step) {
+    session.machine().memory().write16(0xB8000 + 2 * (80 * step + 7 * step),
+                                       static_cast<std::uint16_t>(0x1E41 + step));
+    const std::string with = framed.update(session.machine());
+    const std::string without = plain.update(session.machine());
+    EXPECT_EQ("\x1b[?2026h" + without + "\x1b[?2026l", with) << step;
+  }
+}
+
 TEST(TerminalEncoder, FirstFrameClearsInTheCommonestBackground) {
   ShownScreen s;
   s.encoder.invalidate();
