@@ -17,16 +17,9 @@
 
 namespace pcscreen::driver {
 
-// All of the driver's state: one instance per loaded driver, owned by the Driver object.
-struct DriverState {
-  DriverState(platform::Door& door, std::uint16_t data_segment)
-      : pc(door), data{data_segment}, info(door, data.screen_info()) {}
-
-  platform::HostServices host() { return platform::HostServices(pc.door, life.services); }
-
-  platform::Platform pc;
-  platform::DriverData data;
-  display::ScreenInfo info;
+// What the driver's calls change: everything but its wiring to the door and its data segment.
+// A snapshot of a session copies exactly this, so every new member goes here.
+struct DriverVariables {
   LifecycleState life;
   display::DisplayState display;
   display::AttributeState attrs;
@@ -37,6 +30,18 @@ struct DriverState {
   windows::WindowState windows;
   FarPtr current_window{};  // head of the chain of graphics windows; null while none is open
   std::int16_t status = 0;
+};
+
+// All of the driver's state: one instance per loaded driver, owned by the Driver object.
+struct DriverState : DriverVariables {
+  DriverState(platform::Door& door, std::uint16_t data_segment)
+      : pc(door), data{data_segment}, info(door, data.screen_info()) {}
+
+  platform::HostServices host() { return platform::HostServices(pc.door, life.services); }
+
+  platform::Platform pc;
+  platform::DriverData data;
+  display::ScreenInfo info;
 };
 
 }  // namespace pcscreen::driver

@@ -18,6 +18,7 @@ namespace pcscreen::host {
 // block is caught when the block is freed. A free is taken only for a live, intact block handed
 // out here; anything else is reported and the arena is left as it was.
 class BlockArena {
+  friend class SessionSnapshot;  // saves and restores the state below
  public:
   static constexpr std::uint8_t kGuardBefore = 0xF1;
   static constexpr std::uint8_t kGuardAfter = 0xF2;

@@ -22,6 +22,7 @@ namespace pcscreen::host {
 // emulated memory. Out-parameters are pre-filled with kSentinel, so a call that writes nothing
 // shows as sentinel values (and `out_untouched()`).
 class Client {
+  friend class SessionSnapshot;  // saves and restores the state below
  public:
   static constexpr std::uint8_t kSentinel = 0xA5;
   static constexpr std::uint16_t kSentinelWord = 0xA5A5;

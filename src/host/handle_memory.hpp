@@ -18,6 +18,7 @@ namespace pcscreen::host {
 // declared clean are lost, and the frame is scrambled afterwards so that use after unlock
 // shows. At most one handle is locked at a time.
 class HandleMemory {
+  friend class SessionSnapshot;  // saves and restores the state below
  public:
   static constexpr std::uint16_t kNoHandle = 0xFFFF;
   static constexpr std::uint16_t kFirstHandle = 1;

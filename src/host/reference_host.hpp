@@ -33,6 +33,7 @@ struct HostCallCounts {
 // routines bound as far code, and checks every use the driver makes of them. Works over any
 // machine built on MachineCore. The host must outlive every call made through its table.
 class ReferenceHost {
+  friend class SessionSnapshot;  // saves and restores the state below
  public:
   // The bytes of the table's reserved area that are not entries carry this value; the driver
   // never touches them.

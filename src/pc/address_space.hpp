@@ -19,6 +19,7 @@ class MemoryWindow {
 // The 1 MiB real-mode address space. Every access is masked to 20 bits, so no address a host
 // or driver computes can reach outside it.
 class AddressSpace {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   static constexpr std::uint32_t kSize = 1u << 20;
   static constexpr std::uint32_t kSlotSize = 16u * 1024u;

@@ -14,6 +14,7 @@ namespace pcscreen::pc {
 // card bit 7 reports vertical sync, by virtual time (a 50 Hz frame), which is how a program tells
 // it from a plain MDA, whose bit 7 never changes.
 class DisplayStatus : public PortDevice {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   enum class Kind { kMda, kHercules, kCga };
 

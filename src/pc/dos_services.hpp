@@ -16,6 +16,7 @@ namespace pcscreen::pc {
 // Ctrl+C: when DOS sees the character at the head of the key buffer it removes it and issues
 // interrupt 23h. Its own handler there ends the program, which ends the run with a fault.
 class DosServices {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   static constexpr std::uint8_t kVector = 0x21;
   static constexpr std::uint8_t kCtrlCVector = 0x23;

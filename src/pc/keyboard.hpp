@@ -15,6 +15,7 @@ namespace pcscreen::pc {
 // sent to the keyboard controller, so that the keyboard BIOS's interrupt routine produces the
 // key words a real PC produces (US layout).
 class Keyboard {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   enum Modifier : unsigned { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
@@ -124,7 +125,6 @@ class Keyboard {
   void send(std::uint8_t code) { controller_.send(code); }
   void stroke(std::uint8_t scan_code, unsigned modifiers, bool extended = false);
   void press_keypad(Key key, unsigned modifiers);
-  bool num_lock_on() const;
 
   MachineCore& core_;
   KeyboardController controller_;

@@ -26,6 +26,7 @@ using InputSource = std::function<bool(bool wait)>;
 // Alt is released. Functions 00h and 01h report the keys of the 84-key keyboard (grey keys as
 // their keypad twins, extended-only combinations skipped); 10h and 11h report every key.
 class KeyboardBios {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   static constexpr std::uint8_t kKeyboardVector = 0x16;
   static constexpr std::uint8_t kBreakVector = 0x1B;

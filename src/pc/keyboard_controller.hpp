@@ -15,6 +15,7 @@ class MachineCore;
 // empties the buffer, and the next queued byte follows at once, its interrupt delivered as
 // soon as the current one has been serviced.
 class KeyboardController : public PortDevice {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   static constexpr std::uint16_t kData = 0x60;
   static constexpr std::uint16_t kStatus = 0x64;

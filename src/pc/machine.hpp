@@ -37,6 +37,7 @@ struct CellPosition {
 // The accessors below read the machine's state without going through the door: they cost no
 // virtual time and are not traced. A renderer draws the screen from them alone.
 class Machine : public MachineCore {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   explicit Machine(MachineConfig config = {});
   ~Machine() override;

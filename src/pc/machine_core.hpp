@@ -22,6 +22,7 @@ using FarRoutine = std::function<std::uint32_t(std::span<const std::uint16_t>)>;
 // bound routines, virtual clock and trace. It implements the driver's door; the devices and
 // firmware of a full machine attach to it.
 class MachineCore : public platform::Door {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   // Where routines bound at run time get their code addresses.
   static constexpr std::uint16_t kFirmwareCodeSegment = 0xF000;

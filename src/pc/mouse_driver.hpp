@@ -34,6 +34,7 @@ enum class MouseButton : std::uint8_t { kLeft = 0x01, kRight = 0x02, kMiddle = 0
 // Tests and front ends stand in for the mouse hardware through the injection calls; each
 // acts at once, as the mouse's interrupt would.
 class MouseDriver {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   // Binds the driver to interrupt 33h. buttons 0: no mouse, reset answers AX 0 and the other
   // functions do nothing. vga may be null (no planes to draw into).

@@ -20,6 +20,7 @@ class MachineCore;
 // speaker sounds while port 61h has both bit 0 (counter 2's gate) and bit 1 (speaker data)
 // set and counter 2 holds a count; each such stretch is recorded as a tone when it ends.
 class Speaker : public PortDevice {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   struct Tone {
     std::uint16_t divisor;  // counter 2's count; 0 stands for 65536

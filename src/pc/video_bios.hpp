@@ -22,6 +22,7 @@ namespace pcscreen::pc {
 // 1Bh; the VGA alone 1Ch. A function the firmware does not know returns the registers as they
 // came, which is how callers detect it.
 class VideoBios {
+  friend class MachineSnapshot;  // saves and restores the state below
  public:
   VideoBios(MachineCore& core, const MachineConfig& config);
 

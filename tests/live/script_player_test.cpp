@@ -55,6 +55,19 @@ TEST(ScriptPlayer, GivesTheKeysInOrderAndEndsTheRunWhenPlayedOut) {
                                         input::KEY_F2}));
 }
 
+TEST(ScriptPlayer, TypesTextLongerThanTheKeyBufferWithoutLosingAKey) {
+  host::Session session;
+  KeyReader reader;
+  const std::string text = "The quick brown fox jumps over the lazy dog, twice over.";
+  run_headless(session, std::ref(reader), parse_key_script("text " + text + "\nkey Esc\n"));
+  std::string typed;
+  for (const std::uint16_t key : reader.keys) {
+    if (key != input::KEY_ESCAPE) typed += static_cast<char>(key);
+  }
+  EXPECT_EQ(typed, text);
+  EXPECT_EQ(reader.keys.back(), input::KEY_ESCAPE);
+}
+
 TEST(ScriptPlayer, AnApplicationThatQuitsFirstLeavesTheRestUnplayed) {
   host::Session session;
   KeyReader reader;

@@ -134,15 +134,34 @@ def parse_capture(text, cols):
             shown_fg, shown_bg = (bg, fg) if reverse else (fg, bg)
             row.append((line[pos], shown_fg, shown_bg))
             pos += 1
+        # capture-pane leaves out the cells that only an erase wrote (the encoder erases runs of
+        # blanks to the end of a row, and clears the screen): they are marked with the
+        # background of the row's last written cell, which an erase to its end would have used.
+        last_bg = row[-1][2] if row else None
         while len(row) < cols:
-            row.append((" ", fg, bg))
+            row.append((" ", None, (CLEARED, last_bg)))
         rows.append(row)
     return rows
 
 
-def same_cell(emulated, shown):
+CLEARED = "cleared"
+
+
+def commonest_background(cells):
+    counts = {}
+    for row in cells:
+        for _, _, bg in row:
+            counts[bg] = counts.get(bg, 0) + 1
+    return max(counts, key=counts.get)
+
+
+def same_cell(emulated, shown, clear_background):
     char, fg, bg = emulated
     shown_char, shown_fg, shown_bg = shown
+    if isinstance(shown_bg, tuple):
+        # An erased blank: either erased to the end of its row in the background of the row's
+        # last written cell, or left by the clear in the screen's commonest background.
+        return char in (" ", "\u00a0") and bg in (shown_bg[1], clear_background)
     # A blank shows no foreground: only its background can be compared.
     if char in (" ", "\u00a0") and shown_char in (" ", "\u00a0"):
         return (shown_bg or "000000") == bg
@@ -224,13 +243,15 @@ class Tmux:
             if dump is None:
                 return False
             dcols, drows, cells = dump
+            clear_background = commonest_background(cells)
             c = min(cols or dcols, dcols)
             r = min(rows or drows, drows)
             shown = parse_capture(self.capture(), c)
             for y in range(r):
                 for x in range(c):
                     if y >= len(shown) or x >= len(shown[y]) or not same_cell(cells[y][x],
-                                                                            shown[y][x]):
+                                                                            shown[y][x],
+                                                                            clear_background):
                         last[0] = (x, y, cells[y][x], shown[y][x] if y < len(shown) and
                                    x < len(shown[y]) else None)
                         return False
@@ -269,6 +290,11 @@ def test_typing_shows_the_emulated_screen_cell_for_cell():
         for expected in ("1Eh   61h  'a'   0061h", "44h   00h  ' '   0122h   F10",
                          "010Fh   Ctrl+Left", "0110h   Ctrl+Right", "1Eh   00h  ' '   0241h"):
             check(expected in text, "the list lacks " + expected)
+        # Ctrl+C and Ctrl+Break (Ctrl+\) reach the driver's break handling, not the key list.
+        t.keys("C-c")
+        wait_for("the break", lambda: "seen 1 time" in t.plain())
+        t.keys("C-\\")
+        wait_for("the second break", lambda: "seen 2 times" in t.plain())
         # A mouse click, sent as the SGR report a terminal sends: column 30, row 9 (1-based).
         t.literal("\x1b[<0;30;9M")
         wait_for("the press", lambda: "column 29   row 8   buttons LEFT" in t.plain())
@@ -295,18 +321,31 @@ def test_sixteen_colours_show_the_same_screen():
         t.close()
 
 
+def test_256_colours_show_the_same_screen():
+    t = Tmux(term="xterm-256color", colorterm="")
+    try:
+        t.started()
+        t.literal("xyz")
+        wait_for("the keys", lambda: "'z'" in t.plain())
+        t.settled_compare()
+        t.keys("M-x")
+        check(t.exit_status() == 0, "no clean exit")
+    finally:
+        t.close()
+
+
 def test_resize_shows_what_fits_and_repaints():
     t = Tmux()
     try:
         t.started()
         t.resize(60, 20)
-        wait_for("the hint", lambda: "screen does not fit in 60x20" in t.plain().splitlines()[-1])
+        wait_for("the hint", lambda: "shows part of the 80x25 screen" in t.plain().splitlines()[-1])
         t.settled_compare(cols=60, rows=19)
         t.literal("q")
         wait_for("the key", lambda: "'q'" in t.plain())
         t.settled_compare(cols=60, rows=19)
         t.resize(100, 30)
-        wait_for("the hint to go", lambda: "does not fit" not in t.plain())
+        wait_for("the hint to go", lambda: "shows part of" not in t.plain())
         t.settled_compare()
         t.keys("M-x")
         check(t.exit_status() == 0, "no clean exit")
@@ -444,6 +483,7 @@ TESTS = {
     "typing_shows_the_emulated_screen_cell_for_cell":
         test_typing_shows_the_emulated_screen_cell_for_cell,
     "sixteen_colours_show_the_same_screen": test_sixteen_colours_show_the_same_screen,
+    "256_colours_show_the_same_screen": test_256_colours_show_the_same_screen,
     "resize_shows_what_fits_and_repaints": test_resize_shows_what_fits_and_repaints,
     "sigterm_restores_the_terminal": signal_test(signal.SIGTERM),
     "sigint_restores_the_terminal": signal_test(signal.SIGINT),

@@ -100,7 +100,10 @@ std::vector<Menu> editor_menus(const MenuChoices& choices) {
                {"&Go to line...", "F6", Command::kGoToLine}}};
   Menu view{"&View", {}};
   for (const int rows : choices.rows) {
-    view.items.push_back({"&" + std::to_string(rows) + " rows", "", rows_command(rows)});
+    // 25 and 28 share their first digit: 28 takes its second.
+    std::string label = std::to_string(rows) + " rows";
+    label.insert(rows == 28 ? 1 : 0, "&");
+    view.items.push_back({label, "", rows_command(rows)});
   }
   if (choices.graphics) {
     view.items.push_back({choices.graphics_view ? "&Text view" : "&Graphics view 640x480", "",

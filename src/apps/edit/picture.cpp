@@ -13,16 +13,16 @@ namespace pcscreen::apps::edit {
 namespace {
 
 constexpr int kPlanes = 4;
-constexpr int kWindowWidth = 30;  // cells, frame included
-constexpr int kWindowHeight = 8;
+constexpr int kWindowWidth = 24;  // cells, frame included
+constexpr int kWindowHeight = 10;
 
 }  // namespace
 
 int logo_colour(int x, int y, int width, int height) {
   const double cx = width / 2.0;
   const double cy = height / 2.0;
-  const double radius = std::min(width, height * 2) / 2.0 - 2;
-  // Pixels of mode 12h are square; the disc is round on the screen.
+  // Pixels of mode 12h are square, so the disc is round on the screen.
+  const double radius = std::min(width, height) / 2.0 - 2;
   const double dx = x + 0.5 - cx;
   const double dy = y + 0.5 - cy;
   const double distance = std::sqrt(dx * dx + dy * dy);
@@ -69,12 +69,13 @@ void show_picture(Ui& ui) {
   screen.draw_image(0, 0, width_bytes, rect.height - 2, image);
   screen.hide_cursor();
   {
-    const Rect note{rect.col + 4, rect.row + rect.height - 2, rect.width - 8, 4};
+    const Rect note{rect.col + 1, rect.row + rect.height - 2, rect.width - 2, 5};
     Popup caption(screen, ui.memory, note, ui.theme.dialog);
     screen.begin_update();
     draw_frame(screen, note, ui.theme.dialog, "FN_DRAW_IMAGE");
-    screen.write(note.col + 2, note.row + 1, "16 colours by program.", ui.theme.dialog);
-    screen.write(note.col + 2, note.row + 2, "Press a key.", ui.theme.dialog);
+    screen.write(note.col + 2, note.row + 1, "Drawn by program", ui.theme.dialog);
+    screen.write(note.col + 2, note.row + 2, "in 16 colours.", ui.theme.dialog);
+    screen.write(note.col + 2, note.row + 3, "Press a key.", ui.theme.dialog);
     screen.end_update();
     ui.input.next();
   }

@@ -89,6 +89,7 @@ class Screen {
  private:
   void check(std::int16_t status, const char* function);
   void read_facts();
+  void set_pointer_shape();
   // Mouse rows in the graphics mode come in units of 8 pixel lines.
   std::uint16_t mouse_row_to_text(std::uint16_t row) const;
 

@@ -27,7 +27,8 @@ constexpr std::uint16_t kHeading = attribute(0, 11);
 constexpr std::uint16_t kStatus = attribute(7, 0);
 
 constexpr int kKeyLine = 2;
-constexpr int kMouseLine = 4;
+constexpr int kMouseLine = 3;
+constexpr int kBreakLine = 4;
 constexpr int kListHeading = 6;
 constexpr int kListTop = 7;
 constexpr std::uint16_t kQuitKey = KEY_ALT_A + ('X' - 'A');
@@ -119,6 +120,19 @@ class KeysScreen {
     text(0, kMouseLine, padded(line, static_cast<std::size_t>(cols_)), kValue);
   }
 
+  // Ctrl+C and Ctrl+Break never arrive as keys: the driver's break handler sets the host's
+  // break word instead, which the tester counts and clears.
+  void show_breaks(host::ReferenceHost& host) {
+    if (host.break_flag() == 0) return;
+    host.set_break_flag(0);
+    ++breaks_;
+    text(0, kBreakLine,
+         padded(" Break   Ctrl+C or Ctrl+Break, seen " + std::to_string(breaks_) +
+                    (breaks_ == 1 ? " time" : " times"),
+                static_cast<std::size_t>(cols_)),
+         kValue);
+  }
+
   void finish() { client_.terminate(); }
 
  private:
@@ -145,6 +159,7 @@ class KeysScreen {
     text(cols_ - 13, 0, "Alt+X quits", kTitle);
     text(0, kKeyLine, " Press a key.", kLabel);
     text(0, kMouseLine, " Move the mouse, press its buttons.", kLabel);
+    text(0, kBreakLine, " Ctrl+C and Ctrl+Break (Ctrl+\\) set the break word.", kLabel);
     text(0, kListHeading, "  Scan Char       KeyCode", kHeading);
     client_.fill_rect(0, static_cast<std::uint16_t>(rows_ - 1), width, 1, ' ', kStatus);
     text(1, rows_ - 1, "Each key: its BIOS word (scan code, character), then the driver's KeyCode",
@@ -168,6 +183,7 @@ class KeysScreen {
   int cols_ = 80;
   int rows_ = 25;
   int list_used_ = 0;
+  int breaks_ = 0;
 };
 
 }  // namespace
@@ -194,6 +210,7 @@ int run_keys(host::Session& session, std::string_view options) {
   screen.start(options);
   std::optional<MouseState> last_mouse;
   for (;;) {
+    screen.show_breaks(session.host());
     if (client.key_ready()) {
       // The word at the head of the BIOS buffer is the key the driver is about to take.
       const std::optional<std::uint16_t> word = session.machine().keyboard().next_key();

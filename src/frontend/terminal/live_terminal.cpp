@@ -27,7 +27,8 @@ int run_in_open_terminal(const live::Application& application, const LiveRunOpti
   TerminalRestore restore(device.input_fd(), device.saved_settings(), leave_sequence());
   device.enter_raw_mode();
   TerminalFrontEndOptions front_options;
-  front_options.colours = colour_depth_from(nullptr, std::getenv("COLORTERM"));
+  front_options.colours =
+      colour_depth_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"));
   front_options.quiet = options.quiet;
   front_options.record = options.record;
   front_options.dump_screen = options.dump_screen;

@@ -15,7 +15,8 @@ using testing::write_bytes;
 
 std::string row_of(const std::string& screen, int row) {
   std::size_t start = 0;
-  for (int r = 0; r < row; ++r) start = screen.find('\n', start) + 1;
+  for (int r = 0; r < row; ++r)
+    start = screen.find('\n', start) + 1;
   return screen.substr(start, screen.find('\n', start) - start);
 }
 
@@ -58,9 +59,10 @@ TEST(EditScript, InsertOverwriteBackspaceDeleteTabAndWords) {
   TempFolder folder;
   const std::string file = folder.file("o.txt");
   write_bytes(file, "hello world\n");
-  const EditRun run = run_editor(file,
-                                 "key Ins\ntext J\nkey Ins\nkey Ctrl+Right\nkey Del\nkey Tab\n"
-                                 "key End\nkey Backspace\nkey Home\nkey Right\nkey Enter\nkey F2\n");
+  const EditRun run =
+      run_editor(file,
+                 "key Ins\ntext J\nkey Ins\nkey Ctrl+Right\nkey Del\nkey Tab\n"
+                 "key End\nkey Backspace\nkey Home\nkey Right\nkey Enter\nkey F2\n");
   EXPECT_EQ(read_bytes(file), "J\nello \torl\n");
   EXPECT_EQ(row_of(run.text(), 2), "ello    orl");  // the Tab reaches column 8
 }
@@ -82,7 +84,8 @@ TEST(EditScript, LongLinesScrollSideways) {
   TempFolder folder;
   const std::string file = folder.file("long.txt");
   std::string line;
-  for (int i = 0; i < 30; ++i) line += "word" + std::to_string(i) + " ";
+  for (int i = 0; i < 30; ++i)
+    line += "word" + std::to_string(i) + " ";
   write_bytes(file, line + "\n");
   const EditRun run = run_editor(file, "key End\n");
   const std::string shown = row_of(run.text(), 1);
@@ -95,7 +98,8 @@ TEST(EditScript, ALargeFileIsEditedWhole) {
   const std::string file = folder.file("big.txt");
   // Far more than the emulated PC's 1 MiB of memory.
   std::string bytes;
-  for (int i = 0; i < 200000; ++i) bytes += "line " + std::to_string(i) + " of a large file\n";
+  for (int i = 0; i < 200000; ++i)
+    bytes += "line " + std::to_string(i) + " of a large file\n";
   ASSERT_GT(bytes.size(), 4u << 20);
   write_bytes(file, bytes);
   const EditRun run = run_editor(file, "key Ctrl+End\ntext !\nkey F2\n");
@@ -108,9 +112,9 @@ TEST(EditScript, GoToLineAndFindAgain) {
   TempFolder folder;
   const std::string file = folder.file("g.txt");
   write_bytes(file, "x\nfind me\nx\nfind me\nx\n");
-  const EditRun run =
-      run_editor(file, "key F6\ntext 3\nkey Enter\nkey F5\ntext FIND\nkey Enter\nkey F3\n"
-                       "text ?\nkey F2\n");
+  const EditRun run = run_editor(file,
+                                 "key F6\ntext 3\nkey Enter\nkey F5\ntext FIND\nkey Enter\nkey F3\n"
+                                 "text ?\nkey F2\n");
   // From line 3 the search finds line 4; finding again wraps round to line 2, and the typed
   // character takes the place of the match.
   EXPECT_EQ(read_bytes(file), "x\n? me\nx\nfind me\nx\n");
@@ -146,6 +150,51 @@ TEST(EditScript, ExitAsksAboutUnsavedChanges) {
       EXPECT_NE(run.text().find("Modified"), std::string::npos) << c.script;
     }
   }
+}
+
+TEST(EditScript, OpenAnotherFileAndSaveItUnderANewName) {
+  TempFolder folder;
+  const std::string first = folder.file("first.txt");
+  const std::string second = folder.file("second.txt");
+  const std::string copy = folder.file("copy.txt");
+  write_bytes(first, "one\n");
+  write_bytes(second, "two\n");
+  // Changed, then F4: the question about the changes (No), the name, the other file.
+  // Save as: the field holds the current name; Backspace it away, type the new one.
+  std::string script =
+      "text x\nkey F4\nkey n\ntext " + second + "\nkey Enter\nkey End\ntext !\nkey Alt+F\nkey a\n";
+  for (std::size_t i = 0; i < second.size(); ++i)
+    script += "key Backspace\n";
+  script += "text " + copy + "\nkey Enter\n";
+  const EditRun saved = run_editor(first, script);
+  EXPECT_EQ(read_bytes(first), "one\n") << "its changes were dropped";
+  EXPECT_EQ(read_bytes(second), "two\n");
+  EXPECT_EQ(read_bytes(copy), "two!\n");
+  EXPECT_EQ(saved.app->document().path, copy);
+  EXPECT_FALSE(saved.app->document().modified);
+}
+
+TEST(EditScript, AClickPicksAMenuItem) {
+  TempFolder folder;
+  const std::string file = folder.file("c.txt");
+  write_bytes(file, "pick me\n");
+  // The Edit menu by its title, then "Select all" (its fifth row) by a click, then cut.
+  const EditRun run = run_editor(file,
+                                 "move 8 0\ndown left\nup left\nmove 8 5\ndown left\nup left\n"
+                                 "key Shift+Del\nkey F2\n");
+  EXPECT_EQ(read_bytes(file), "\n");
+}
+
+TEST(EditScript, ADriverThatCannotStartEndsTheRunWithTheReason) {
+  host::Session session(testing::editor_machine());
+  session.host().fail_alloc_call(1);
+  EditorApp app(EditOptions{"", ""});
+  const live::HeadlessRun run = live::run_headless(session, std::ref(app), {});
+  EXPECT_EQ(run.exit_status, 1);
+  ASSERT_EQ(app.errors().size(), 1u);
+  EXPECT_NE(app.errors()[0].find("FN_INIT could not obtain 1 of the two screen images"),
+            std::string::npos)
+      << app.errors()[0];
 }
 
 }  // namespace

@@ -123,6 +123,9 @@ const Row kAlt[] = {
     {"\x1b\x7f", {K("Alt+Backspace")}}, {"\x1b\r", {K("Alt+Enter")}}, {"\x1b\t", {K("Alt+Tab")}},
     {"\x1bP", {K("Alt+Shift+P")}}, {"\x1b]", {K("Alt+]")}}, {"\x1b\x1c", {K("Ctrl+Break")}},  {"\x1b\xc3\xa9", {T("\x82")}},
     waits("\x1b\x1b", {K("Alt+Esc")}), waits("\x1b[", {K("Alt+[")}), waits("\x1bO", {K("Alt+Shift+O")}),
+    {"\x1b\x1b[<0;3;2M", {K("Esc"), Move(2, 1), Press(kLeft)}},  // Esc, then a click
+    {"\x1b\x1b[?62;4c", {K("Esc")}},    {"\x1b\x1b[200~a\x1b[201~", {K("Esc"), T("a")}},
+    {"\x1b\x1b[\x01", {K("Esc"), K("Ctrl+A")}},
     {"\x1b\x1b[A", {K("Alt+Up")}},    {"\x1b\x1bOP", {K("Alt+F1")}},  {"\x1b\x1b[5~", {K("Alt+PgUp")}},
 };
 

@@ -74,6 +74,21 @@ TEST(TerminalEncoder, SendsNothingWhenNothingChanged) {
   EXPECT_EQ(s.show(), "");
 }
 
+TEST(TerminalEncoder, LeavesOutSynchronizedOutputWhereTheTerminalLacksIt) {
+  host::Session session;
+  TerminalCaps caps{ColourDepth::k256, false, 80, 25};
+  TerminalEncoder framed(caps);
+  caps.synchronized_output = false;
+  TerminalEncoder plain(caps);
+  for (int step = 0; step < 3; ++step) {
+    session.machine().memory().write16(0xB8000 + 2 * (80 * step + 7 * step),
+                                       static_cast<std::uint16_t>(0x1E41 + step));
+    const std::string with = framed.update(session.machine());
+    const std::string without = plain.update(session.machine());
+    EXPECT_EQ("\x1b[?2026h" + without + "\x1b[?2026l", with) << step;
+  }
+}
+
 TEST(TerminalEncoder, FirstFrameClearsInTheCommonestBackground) {
   ShownScreen s;
   s.encoder.invalidate();
@@ -145,7 +160,10 @@ TEST(TerminalEncoder, ScrolledRowsBecomeAScrollOfTheRegion) {
   client.scroll_up(1, 2, 78, 20, ' ', kWhiteOnBlue);
   client.write_text(1, 21, "A new last line", kYellowOnBlue);
   const std::string bytes = s.show();
-  EXPECT_NE(bytes.find("\x1b[3;22r\x1b[S\x1b[r"), std::string::npos) << escaped(bytes);
+  // The region is rows 3-22, or 3-23 where the blank framed row below joins it.
+  EXPECT_TRUE(bytes.find("\x1b[3;22r\x1b[S\x1b[r") != std::string::npos ||
+              bytes.find("\x1b[3;23r\x1b[S\x1b[r") != std::string::npos)
+      << escaped(bytes);
   EXPECT_LT(bytes.size(), 120u) << escaped(bytes);
   EXPECT_EQ(s.differences(), "");
 

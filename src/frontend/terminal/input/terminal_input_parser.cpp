@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "frontend/terminal/input/terminal_keys.hpp"
 #include "frontend/terminal/input/terminal_text.hpp"
@@ -107,6 +108,11 @@ void emit(TerminalKey key, unsigned modifiers, std::vector<live::InputEvent>& ou
   if (auto event = key_event(key)) out.push_back(std::move(*event));
 }
 
+bool is_key(const live::InputEvent& event) {
+  return std::holds_alternative<live::KeyPress>(event) ||
+         std::holds_alternative<live::TextInput>(event);
+}
+
 }  // namespace
 
 void TerminalInputParser::feed(std::string_view bytes, live::Clock::time_point now,
@@ -187,9 +193,16 @@ std::size_t TerminalInputParser::parse_escape(std::string_view data, bool final,
     if (data.size() == 2 && !final) return kNeedMore;
     if (data.size() > 2 && (data[2] == '[' || data[2] == 'O')) {
       const std::string_view rest = data.substr(1);
-      const std::size_t used =
-          data[2] == '[' ? parse_csi(rest, final, kAlt, out) : parse_ss3(rest, final, kAlt, out);
-      return used == kNeedMore ? kNeedMore : used + 1;
+      Events inner;
+      const std::size_t used = data[2] == '[' ? parse_csi(rest, final, kAlt, inner)
+                                              : parse_ss3(rest, final, kAlt, inner);
+      if (used == kNeedMore) return kNeedMore;
+      // A sequence that is no key (a mouse report, a reply, a paste) follows an Esc key.
+      if (std::none_of(inner.begin(), inner.end(), is_key))
+        emit(TerminalKey{"Esc"}, kNoModifier, out);
+      out.insert(out.end(), std::make_move_iterator(inner.begin()),
+                 std::make_move_iterator(inner.end()));
+      return used + 1;
     }
     emit(TerminalKey{"Esc"}, kAlt, out);
     return 2;

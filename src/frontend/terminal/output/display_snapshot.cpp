@@ -221,6 +221,13 @@ bool DisplayReader::read_fast(const pc::Machine& machine, TextSnapshot& out) {
     out.changed_rows[static_cast<std::size_t>(row)] = changed;
     if (!changed) continue;
     TermCell* cells = out.grid.row(row);
+    // Text that scrolled up holds the next row's old cells, not yet overwritten here.
+    const std::uint8_t* below = old + cols * 2;
+    if (row + 1 < layout_.rows && std::memcmp(below, now, cols * 2) == 0) {
+      std::memcpy(old, below, cols * 2);
+      std::copy_n(out.grid.row(row + 1), cols, cells);
+      continue;
+    }
     for (std::size_t col = 0; col < cols; ++col) {
       if (old[col * 2] == now[col * 2] && old[col * 2 + 1] == now[col * 2 + 1]) continue;
       old[col * 2] = now[col * 2];

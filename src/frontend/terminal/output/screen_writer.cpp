@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "frontend/render/cp437.hpp"
 
@@ -15,7 +16,10 @@ void append_csi(std::string& out, int count, char final) {
 }
 
 std::size_t csi_length(int count) {
-  return count == 1 ? 3 : 3 + std::to_string(count).size();
+  std::size_t digits = 1;
+  for (int rest = count; rest >= 10; rest /= 10)
+    ++digits;
+  return count == 1 ? 3 : 3 + digits;
 }
 
 void add_parameter(std::string& params, const char* value) {
@@ -71,7 +75,8 @@ void ScreenWriter::select(const TermCell& cell) {
   }
   if (cell.bg != kDefaultColour) add_colour(reset, cell.bg, true, options_.depth);
 
-  std::string changes;
+  std::string& changes = changes_;
+  changes.clear();
   if (pen_.known) {
     if (underline != ((pen_.attrs & kUnderline) != 0)) {
       add_parameter(changes, underline ? "4" : "24");
@@ -106,17 +111,6 @@ void ScreenWriter::select(const TermCell& cell) {
   out_.push_back('m');
 }
 
-std::size_t ScreenWriter::select_cost(const TermCell& cell) {
-  if (writes_without_sgr(cell)) return 0;
-  const std::size_t before = out_.size();
-  const Pen pen = pen_;
-  select(cell);
-  const std::size_t cost = out_.size() - before;
-  out_.resize(before);
-  pen_ = pen;
-  return cost;
-}
-
 void ScreenWriter::advance(int count) {
   if (cursor_.col < 0) return;
   cursor_.col += count;
@@ -126,35 +120,48 @@ void ScreenWriter::advance(int count) {
 
 void ScreenWriter::put(int row, int col, const TermCell& cell) {
   select(cell);
-  append_utf8(out_, cell.ch);
+  if (cell.ch < 0x80) {
+    out_.push_back(static_cast<char>(cell.ch));
+  } else {
+    append_utf8(out_, cell.ch);
+  }
   shown_.at(col, row) = cell;
   advance(1);
 }
 
 void ScreenWriter::move_to(int row, int col, const TermCell* want) {
   if (cursor_.row == row && cursor_.col == col) return;
-  const std::string move = cheapest_move(cursor_, row, col);
   // Writing the cells up to the place may be shorter than any move, where the pen fits them.
+  // A move forward along the row costs at least CUF's three bytes, so a gap of fewer bytes
+  // is written without weighing the moves.
   if (want != nullptr && cursor_.row == row && cursor_.col >= 0 && cursor_.col < col) {
     std::size_t bytes = 0;
     bool fits = true;
-    for (int c = cursor_.col; c < col && fits && bytes < move.size(); ++c) {
+    std::size_t move = 3;
+    bool weighed = false;
+    for (int c = cursor_.col; c < col && fits; ++c) {
       fits = writes_without_sgr(want[c]);
       bytes += static_cast<std::size_t>(utf8_length(want[c].ch));
+      if (bytes >= move && !weighed) {
+        move = cheapest_move_length(cursor_, row, col);
+        weighed = true;
+      }
+      if (bytes >= move) fits = false;
     }
-    if (fits && bytes < move.size()) {
+    if (fits) {
       for (int c = cursor_.col; c < col; ++c)
         put(row, c, want[c]);
       return;
     }
   }
-  out_ += move;
+  append_cheapest_move(out_, cursor_, row, col);
   cursor_ = CursorPlace{row, col};
 }
 
 void ScreenWriter::paint_row(int row, const TermCell* want) {
   TermCell* have = shown_.row(row);
   const int cols = shown_.cols;
+  if (std::memcmp(have, want, static_cast<std::size_t>(cols) * sizeof(TermCell)) == 0) return;
   const bool reaches_right_edge = cols == options_.term_cols;
   // The last changed cell of the row: nothing beyond it needs writing.
   int last = cols - 1;
@@ -173,14 +180,13 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
       ++run_end;
     const int changed_end = std::min(run_end, last + 1);
     const int count = changed_end - c;
-    const std::size_t style = select_cost(cell);
-
     if (cell.blank() && count > 1) {
-      // Erase the run with the background: EL to the end of the row, or ECH for count cells.
+      // Erase the run with the background: EL to the end of the row, or ECH for count cells
+      // and a move past them where more follows. Either needs the pen that spaces would.
       const bool to_edge = run_end == cols && reaches_right_edge;
-      const std::size_t written = style + static_cast<std::size_t>(count);
+      const std::size_t written = static_cast<std::size_t>(count);
       const std::size_t move_after = changed_end <= last ? csi_length(count) : 0;
-      const std::size_t erase = style + (to_edge ? 3 : csi_length(count) + 0) + move_after;
+      const std::size_t erase = (to_edge ? 3 : csi_length(count)) + move_after;
       if (erase < written) {
         select(cell);
         if (to_edge) {
@@ -217,14 +223,49 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
 void ScreenWriter::scroll(int top, int bottom, int amount, TermColour fill, int term_rows) {
   const int lines = std::abs(amount);
   select(blank_cell(fill));
-  const bool whole = top == 0 && bottom == term_rows - 1;
-  if (!whole) {
-    out_ += "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
-  }
-  append_csi(out_, lines, amount > 0 ? 'S' : 'T');
-  if (!whole) {
-    out_ += "\x1b[r";  // which also takes the cursor home
-    cursor_ = CursorPlace{0, 0};
+  if (top == 0 && bottom == term_rows - 1) {
+    append_csi(out_, lines, amount > 0 ? 'S' : 'T');
+  } else {
+    // Two ways: a scroll region (DECSTBM, SU or SD, and the reset, which homes the cursor), or
+    // lines deleted at one edge of the region and inserted at the other (DL, IL), which puts
+    // the rows below it back where they were. The shorter is sent.
+    struct Edit {
+      int row;
+      char final;
+    };
+    Edit edits[2];
+    int count = 0;
+    const bool reaches_bottom = bottom == term_rows - 1;
+    if (amount > 0) {
+      edits[count++] = {top, 'M'};
+      if (!reaches_bottom) edits[count++] = {bottom - lines + 1, 'L'};
+    } else {
+      if (!reaches_bottom) edits[count++] = {bottom - lines + 1, 'M'};
+      edits[count++] = {top, 'L'};
+    }
+    std::size_t by_lines = 0;
+    CursorPlace at = cursor_;
+    for (int i = 0; i < count; ++i) {
+      const int col = at.col >= 0 ? at.col : 0;
+      by_lines += cheapest_move_length(at, edits[i].row, col) + csi_length(lines);
+      at = CursorPlace{edits[i].row, -1};
+    }
+    const std::size_t by_region = 4 + std::to_string(top + 1).size() +
+                                  std::to_string(bottom + 1).size() + csi_length(lines) + 3;
+    if (by_lines <= by_region) {
+      for (int i = 0; i < count; ++i) {
+        const int col = cursor_.col >= 0 ? cursor_.col : 0;
+        append_cheapest_move(out_, cursor_, edits[i].row, col);
+        append_csi(out_, lines, edits[i].final);
+        // Terminals differ on whether DL and IL take the cursor to the first column.
+        cursor_ = CursorPlace{edits[i].row, -1};
+      }
+    } else {
+      out_ += "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
+      append_csi(out_, lines, amount > 0 ? 'S' : 'T');
+      out_ += "\x1b[r";  // which also takes the cursor home
+      cursor_ = CursorPlace{0, 0};
+    }
   }
   const auto row_bytes = static_cast<std::size_t>(shown_.cols);
   if (amount > 0) {
@@ -262,7 +303,7 @@ void ScreenWriter::place_cursor(const CursorState& cursor) {
 }
 
 void ScreenWriter::write_note(int row, int col, const std::string& text) {
-  out_ += cheapest_move(cursor_, row, col);
+  append_cheapest_move(out_, cursor_, row, col);
   cursor_ = CursorPlace{row, col};
   out_ += "\x1b[0;7m";
   out_ += text;

@@ -48,7 +48,6 @@ class ScreenWriter {
   void put(int row, int col, const TermCell& cell);
   void advance(int count);
   bool writes_without_sgr(const TermCell& cell) const;
-  std::size_t select_cost(const TermCell& cell);
 
   struct Pen {
     TermColour fg = kDefaultColour;
@@ -59,7 +58,8 @@ class ScreenWriter {
 
   Options options_;
   std::string out_;
-  std::string scratch_;
+  std::string scratch_;  // the SGR parameters being weighed
+  std::string changes_;
   CellGrid shown_;
   Pen pen_;
   CursorPlace cursor_;

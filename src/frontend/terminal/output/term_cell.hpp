@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "frontend/terminal/output/terminal_colours.hpp"
@@ -22,6 +23,9 @@ struct TermCell {
   bool blank() const { return ch == U' ' && (attrs & kUnderline) == 0; }
   friend bool operator==(const TermCell&, const TermCell&) = default;
 };
+
+// Rows of cells compare with memcmp: the four words have no padding between them.
+static_assert(sizeof(TermCell) == 16 && std::has_unique_object_representations_v<TermCell>);
 
 // A cell with blanks brought to their one form.
 inline TermCell make_cell(char32_t ch, TermColour fg, TermColour bg, bool underline, bool blink) {

@@ -12,6 +12,10 @@ struct TerminalCaps {
   bool sixel = false;  // the terminal draws sixel images (its DA1 reply lists 4)
   int cols = 80;
   int rows = 25;
+  // Frames go inside synchronized output (private mode 2026), so the terminal never shows
+  // one half drawn. Set it false for a terminal that answers DECRQM that it lacks the mode:
+  // the 16 bytes a frame would buy it nothing.
+  bool synchronized_output = true;
 };
 
 // The colour depth that TERM and COLORTERM (null when unset) describe: 24-bit when COLORTERM
