@@ -31,5 +31,16 @@ card colour_text --adapter vga
 card rows50 --adapter vga --rows 50
 card mode12h --adapter vga --graphics
 
+# The editor's screens after the key scripts beside them (the cases of tests/apps/edit/
+# golden_test.cpp), and the README's picture of it.
+edit_golden="$root/tests/apps/edit/golden"
+(
+  cd "$edit_golden"
+  "$tool" edit sample.txt --keys menu.keys --png edit_menu.png >/dev/null 2>&1
+  "$tool" edit sample.txt --options G --keys picture.keys --png edit_graphics.png >/dev/null 2>&1
+  "$tool" edit sample.txt --keys find.keys --png "$root/docs/edit.png" >/dev/null 2>&1
+)
+ls -l "$edit_golden"/*.png "$root/docs/edit.png"
+
 echo "rewrote the golden PNGs in ${golden#"$root"/}; review them before committing:"
 ls -l "$golden"

@@ -1,6 +1,10 @@
 #include "live/input_event.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "pc/machine.hpp"
 
@@ -9,6 +13,30 @@ namespace pcscreen::live {
 namespace {
 
 constexpr int kWheelKeysPerStep = 3;
+
+// The right Shift key, make and break, and its bit in the BIOS shift flags (40h:17h). The
+// keyboard's own Shift strokes use the left key, so holding the right one never clashes.
+constexpr std::uint8_t kRightShiftMake = 0x36;
+constexpr std::uint8_t kRightShiftBreak = 0xB6;
+constexpr std::uint16_t kShiftFlags = 0x17;
+constexpr std::uint8_t kRightShiftHeld = 0x01;
+
+// Whether a key name carries the Shift modifier ("Shift+Right", "ctrl+shift+left").
+bool names_shift(std::string_view name) {
+  for (;;) {
+    const std::size_t plus = name.find('+', 1);
+    if (plus == std::string_view::npos) return false;
+    std::string part(name.substr(0, plus));
+    std::transform(part.begin(), part.end(), part.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (part == "shift") return true;
+    name.remove_prefix(plus + 1);
+  }
+}
+
+void send_one(pc::Machine& machine, std::uint8_t code) {
+  machine.keyboard().send_scan_codes({&code, 1});
+}
 
 bool move_mouse(pc::Machine& machine, const MouseMove& move) {
   pc::MouseDriver& mouse = machine.mouse();
@@ -31,7 +59,19 @@ bool move_mouse(pc::Machine& machine, const MouseMove& move) {
 
 bool inject(pc::Machine& machine, const InputEvent& event) {
   pc::Keyboard& keyboard = machine.keyboard();
-  if (const auto* key = std::get_if<KeyPress>(&event)) return keyboard.press_named(key->name);
+  // Raw scan codes and pauses leave the keys as they are; everything else lets go of a Shift
+  // that the key before held.
+  const bool raw = std::holds_alternative<ScanCodes>(event) || std::holds_alternative<Pause>(event);
+  if (!raw && (machine.bios_byte(kShiftFlags) & kRightShiftHeld) != 0) {
+    send_one(machine, kRightShiftBreak);
+  }
+  if (const auto* key = std::get_if<KeyPress>(&event)) {
+    const bool hold_shift = names_shift(key->name);
+    if (hold_shift) send_one(machine, kRightShiftMake);
+    if (keyboard.press_named(key->name)) return true;
+    if (hold_shift) send_one(machine, kRightShiftBreak);
+    return false;
+  }
   if (const auto* text = std::get_if<TextInput>(&event)) {
     keyboard.type_text(text->text);
     return true;

@@ -72,6 +72,11 @@ using InputEvent =
 // keyboard does not know, or a mouse event on a machine without a mouse; nothing is changed
 // then. The wheel, which the PC's mouse driver does not report, becomes three presses of Up
 // (or Down) per step.
+//
+// A key pressed with Shift keeps Shift held (the right Shift key) until the next event that is
+// not raw scan codes or a pause, as a hand on the keyboard does: the driver's key codes carry
+// no Shift, so a program that tells Shift+Right from Right reads the BIOS shift state after
+// the key, and must find it down.
 bool inject(pc::Machine& machine, const InputEvent& event);
 
 }  // namespace pcscreen::live

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "pc/bios_data_area.hpp"
 #include "pc/scan_code_table.hpp"
 
 namespace pcscreen::pc {
@@ -31,41 +32,68 @@ struct NamedKey {
   Keyboard::Key key;
 };
 
-constexpr std::array<NamedKey, 33> kNames{{
-    {"enter", Keyboard::Key::kEnter},
-    {"return", Keyboard::Key::kEnter},
-    {"esc", Keyboard::Key::kEscape},
-    {"escape", Keyboard::Key::kEscape},
-    {"backspace", Keyboard::Key::kBackspace},
-    {"tab", Keyboard::Key::kTab},
-    {"space", Keyboard::Key::kSpace},
-    {"f1", Keyboard::Key::kF1},
-    {"f2", Keyboard::Key::kF2},
-    {"f3", Keyboard::Key::kF3},
-    {"f4", Keyboard::Key::kF4},
-    {"f5", Keyboard::Key::kF5},
-    {"f6", Keyboard::Key::kF6},
-    {"f7", Keyboard::Key::kF7},
-    {"f8", Keyboard::Key::kF8},
-    {"f9", Keyboard::Key::kF9},
-    {"f10", Keyboard::Key::kF10},
-    {"f11", Keyboard::Key::kF11},
-    {"f12", Keyboard::Key::kF12},
-    {"home", Keyboard::Key::kHome},
-    {"end", Keyboard::Key::kEnd},
-    {"pgup", Keyboard::Key::kPageUp},
-    {"pageup", Keyboard::Key::kPageUp},
-    {"pgdn", Keyboard::Key::kPageDown},
-    {"pagedown", Keyboard::Key::kPageDown},
-    {"ins", Keyboard::Key::kInsert},
-    {"insert", Keyboard::Key::kInsert},
-    {"del", Keyboard::Key::kDelete},
-    {"delete", Keyboard::Key::kDelete},
-    {"up", Keyboard::Key::kUp},
-    {"down", Keyboard::Key::kDown},
-    {"left", Keyboard::Key::kLeft},
-    {"right", Keyboard::Key::kRight},
-}};
+constexpr std::array kNames{
+    NamedKey{"enter", Keyboard::Key::kEnter},
+    NamedKey{"return", Keyboard::Key::kEnter},
+    NamedKey{"esc", Keyboard::Key::kEscape},
+    NamedKey{"escape", Keyboard::Key::kEscape},
+    NamedKey{"backspace", Keyboard::Key::kBackspace},
+    NamedKey{"tab", Keyboard::Key::kTab},
+    NamedKey{"space", Keyboard::Key::kSpace},
+    NamedKey{"f1", Keyboard::Key::kF1},
+    NamedKey{"f2", Keyboard::Key::kF2},
+    NamedKey{"f3", Keyboard::Key::kF3},
+    NamedKey{"f4", Keyboard::Key::kF4},
+    NamedKey{"f5", Keyboard::Key::kF5},
+    NamedKey{"f6", Keyboard::Key::kF6},
+    NamedKey{"f7", Keyboard::Key::kF7},
+    NamedKey{"f8", Keyboard::Key::kF8},
+    NamedKey{"f9", Keyboard::Key::kF9},
+    NamedKey{"f10", Keyboard::Key::kF10},
+    NamedKey{"f11", Keyboard::Key::kF11},
+    NamedKey{"f12", Keyboard::Key::kF12},
+    NamedKey{"home", Keyboard::Key::kHome},
+    NamedKey{"end", Keyboard::Key::kEnd},
+    NamedKey{"pgup", Keyboard::Key::kPageUp},
+    NamedKey{"pageup", Keyboard::Key::kPageUp},
+    NamedKey{"pgdn", Keyboard::Key::kPageDown},
+    NamedKey{"pagedown", Keyboard::Key::kPageDown},
+    NamedKey{"ins", Keyboard::Key::kInsert},
+    NamedKey{"insert", Keyboard::Key::kInsert},
+    NamedKey{"del", Keyboard::Key::kDelete},
+    NamedKey{"delete", Keyboard::Key::kDelete},
+    NamedKey{"up", Keyboard::Key::kUp},
+    NamedKey{"down", Keyboard::Key::kDown},
+    NamedKey{"left", Keyboard::Key::kLeft},
+    NamedKey{"right", Keyboard::Key::kRight},
+    NamedKey{"kp0", Keyboard::Key::kKeypad0},
+    NamedKey{"kp1", Keyboard::Key::kKeypad1},
+    NamedKey{"kp2", Keyboard::Key::kKeypad2},
+    NamedKey{"kp3", Keyboard::Key::kKeypad3},
+    NamedKey{"kp4", Keyboard::Key::kKeypad4},
+    NamedKey{"kp5", Keyboard::Key::kKeypad5},
+    NamedKey{"kp6", Keyboard::Key::kKeypad6},
+    NamedKey{"kp7", Keyboard::Key::kKeypad7},
+    NamedKey{"kp8", Keyboard::Key::kKeypad8},
+    NamedKey{"kp9", Keyboard::Key::kKeypad9},
+    NamedKey{"kp.", Keyboard::Key::kKeypadPoint},
+    NamedKey{"kpins", Keyboard::Key::kKeypadInsert},
+    NamedKey{"kpend", Keyboard::Key::kKeypadEnd},
+    NamedKey{"kpdown", Keyboard::Key::kKeypadDown},
+    NamedKey{"kppgdn", Keyboard::Key::kKeypadPageDown},
+    NamedKey{"kpleft", Keyboard::Key::kKeypadLeft},
+    NamedKey{"kpcenter", Keyboard::Key::kKeypadCenter},
+    NamedKey{"kpright", Keyboard::Key::kKeypadRight},
+    NamedKey{"kphome", Keyboard::Key::kKeypadHome},
+    NamedKey{"kpup", Keyboard::Key::kKeypadUp},
+    NamedKey{"kppgup", Keyboard::Key::kKeypadPageUp},
+    NamedKey{"kpdel", Keyboard::Key::kKeypadDelete},
+    NamedKey{"kp+", Keyboard::Key::kKeypadPlus},
+    NamedKey{"kp-", Keyboard::Key::kKeypadMinus},
+    NamedKey{"kp*", Keyboard::Key::kKeypadMultiply},
+    NamedKey{"kp/", Keyboard::Key::kKeypadDivide},
+    NamedKey{"kpenter", Keyboard::Key::kKeypadEnter},
+};
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -76,10 +104,81 @@ std::string lower(std::string_view text) {
 
 constexpr std::uint8_t kKeypadScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
                                           0x4C, 0x4D, 0x47, 0x48, 0x49};
+constexpr std::uint8_t kKeypadPointScan = 0x53;
+constexpr std::uint8_t kKeypadPlusScan = 0x4E;
+constexpr std::uint8_t kKeypadMinusScan = 0x4A;
+constexpr std::uint8_t kKeypadMultiplyScan = 0x37;
+constexpr std::uint8_t kKeypadDivideScan = 0x35;  // with E0h
+constexpr std::uint8_t kNumLockFlag = 0x20;       // of 40h:17h
+constexpr std::uint8_t kLeftShiftFlag = 0x02;
+constexpr std::uint8_t kRightShiftFlag = 0x01;
+
+bool in_range(Keyboard::Key key, Keyboard::Key first, Keyboard::Key last) {
+  return static_cast<int>(key) >= static_cast<int>(first) &&
+         static_cast<int>(key) <= static_cast<int>(last);
+}
+int offset_of(Keyboard::Key key, Keyboard::Key first) {
+  return static_cast<int>(key) - static_cast<int>(first);
+}
+
+// The cursor meanings of the keypad keys, in the order of Key::kKeypadInsert...kKeypadDelete:
+// the same physical keys as 0-9 and the point.
+constexpr std::uint8_t kKeypadCursorScan[11] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C,
+                                                0x4D, 0x47, 0x48, 0x49, 0x53};
+
+// "kp" and one to three digits: the number of an Alt+keypad entry.
+std::optional<int> alt_keypad_number(std::string_view key) {
+  if (key.size() < 3 || key.size() > 5 || key.substr(0, 2) != "kp") return std::nullopt;
+  int value = 0;
+  for (const char c : key.substr(2)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 0xFF) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
-Keyboard::Keyboard(MachineCore& core) : controller_(core), bios_(core) {}
+Keyboard::Keyboard(MachineCore& core) : core_(core), controller_(core), bios_(core) {}
+
+void Keyboard::press_keypad(Key key, unsigned modifiers) {
+  switch (key) {
+    case Key::kKeypadPlus:
+      return stroke(kKeypadPlusScan, modifiers);
+    case Key::kKeypadMinus:
+      return stroke(kKeypadMinusScan, modifiers);
+    case Key::kKeypadMultiply:
+      return stroke(kKeypadMultiplyScan, modifiers);
+    case Key::kKeypadDivide:
+      return stroke(kKeypadDivideScan, modifiers, true);
+    case Key::kKeypadEnter:
+      return stroke(scan::kEnter, modifiers, true);
+    default:
+      break;
+  }
+  const bool digit = in_range(key, Key::kKeypad0, Key::kKeypadPoint);
+  const std::uint8_t scan_code =
+      digit ? (key == Key::kKeypadPoint ? kKeypadPointScan
+                                        : kKeypadScan[offset_of(key, Key::kKeypad0)])
+            : kKeypadCursorScan[offset_of(key, Key::kKeypadInsert)];
+  // The BIOS gives the digit when exactly one of Shift and Num Lock is on. A Shift already
+  // held counts as asked for; when it must not count, it is let go around the key, as a real
+  // keyboard does for its grey keys.
+  const std::uint8_t flags = BiosDataArea(core_.memory()).byte(BiosDataArea::kShiftFlags);
+  const bool left_held = (flags & kLeftShiftFlag) != 0;
+  const bool right_held = (flags & kRightShiftFlag) != 0;
+  const bool held = left_held || right_held;
+  const bool want_digit = digit != (((modifiers & kShift) != 0) || held);
+  const bool shifted = want_digit != ((flags & kNumLockFlag) != 0);
+  const unsigned others = modifiers & ~kShift;
+  if (shifted || !held) return stroke(scan_code, others | (shifted && !held ? kShift : kNone));
+  if (left_held) send(scan::kLeftShift | scan::kRelease);
+  if (right_held) send(scan::kRightShift | scan::kRelease);
+  stroke(scan_code, others);
+  if (right_held) send(scan::kRightShift);
+  if (left_held) send(scan::kLeftShift);
+}
 
 void Keyboard::stroke(std::uint8_t scan_code, unsigned modifiers, bool extended) {
   if (modifiers & kShift) send(scan::kLeftShift);
@@ -139,6 +238,7 @@ void Keyboard::press(Key key, unsigned modifiers) {
     default:
       break;
   }
+  if (in_range(key, Key::kKeypad0, Key::kKeypadEnter)) return press_keypad(key, modifiers);
   // F1-F10 are consecutive.
   const int f = static_cast<int>(key) - static_cast<int>(Key::kF1);
   stroke(static_cast<std::uint8_t>(scan::kF1 + f), modifiers);
@@ -199,6 +299,7 @@ void Keyboard::type_text(std::string_view text) {
 
 bool Keyboard::press_named(std::string_view name) {
   unsigned modifiers = kNone;
+  // Modifiers come first; what follows the last of them is the key ("KP+" has its own plus).
   for (;;) {
     const std::size_t plus = name.find('+', 1);
     if (plus == std::string_view::npos) break;
@@ -210,11 +311,17 @@ bool Keyboard::press_named(std::string_view name) {
     } else if (part == "alt") {
       modifiers |= kAlt;
     } else {
-      return false;
+      break;
     }
     name.remove_prefix(plus + 1);
   }
   const std::string key = lower(name);
+  if (modifiers == kAlt) {
+    if (const auto number = alt_keypad_number(key)) {
+      type_alt_number(*number);
+      return true;
+    }
+  }
   if (key == "break" && modifiers == kCtrl) {
     ctrl_break();
     return true;

@@ -47,6 +47,36 @@ class Keyboard {
     kDown,
     kLeft,
     kRight,
+    // The numeric keypad. The digit keys (and the point) type their digit as with Num Lock on,
+    // the cursor keys move as with Num Lock off, whatever the BIOS's Num Lock state: Shift is
+    // pressed with the key when the state would give the other meaning, as a PC user would.
+    kKeypad0,
+    kKeypad1,
+    kKeypad2,
+    kKeypad3,
+    kKeypad4,
+    kKeypad5,
+    kKeypad6,
+    kKeypad7,
+    kKeypad8,
+    kKeypad9,
+    kKeypadPoint,
+    kKeypadInsert,
+    kKeypadEnd,
+    kKeypadDown,
+    kKeypadPageDown,
+    kKeypadLeft,
+    kKeypadCenter,
+    kKeypadRight,
+    kKeypadHome,
+    kKeypadUp,
+    kKeypadPageUp,
+    kKeypadDelete,
+    kKeypadPlus,
+    kKeypadMinus,
+    kKeypadMultiply,
+    kKeypadDivide,  // grey, sent with E0h
+    kKeypadEnter,   // grey, sent with E0h
   };
 
   explicit Keyboard(MachineCore& core);
@@ -67,7 +97,11 @@ class Keyboard {
   // Alt held while the digits of `code` are typed on the numeric keypad.
   void type_alt_number(int code);
   // A key by name, as a front end or command line spells it: "Enter", "Ctrl+Enter",
-  // "Shift+Tab", "Alt+X", "Ctrl+Left", "F10", "Shift+F1", "PgDn"... False for an unknown name.
+  // "Shift+Tab", "Alt+X", "Ctrl+Alt+A", "Ctrl+Left", "F10", "Shift+F1", "PgDn", the keypad's
+  // "KP0"-"KP9", "KP.", "KPIns", "KPEnd", "KPDown", "KPPgDn", "KPLeft", "KPCenter", "KPRight",
+  // "KPHome", "KPUp", "KPPgUp", "KPDel", "KP+", "KP-", "KP*", "KP/", "KPEnter", and
+  // "Alt+KP" with a decimal number up to 255 ("Alt+KP130": Alt held while 1, 3, 0 are typed
+  // on the keypad). False for an unknown name.
   bool press_named(std::string_view name);
   // Ctrl+Break: through IRQ 1 the BIOS issues interrupt 1Bh.
   void ctrl_break();
@@ -90,7 +124,9 @@ class Keyboard {
  private:
   void send(std::uint8_t code) { controller_.send(code); }
   void stroke(std::uint8_t scan_code, unsigned modifiers, bool extended = false);
+  void press_keypad(Key key, unsigned modifiers);
 
+  MachineCore& core_;
   KeyboardController controller_;
   KeyboardBios bios_;
   std::function<void()> ctrl_c_check_;

@@ -23,7 +23,12 @@ bool gate_reloads(std::uint8_t mode) {
 
 SpeakerPitCounter::SpeakerPitCounter(std::uint8_t mode, std::uint16_t count, bool gate,
                                      std::uint64_t now_ns)
-    : mode_(mode), reload_(count), loaded_(true), gate_(gate), start_ns_(now_ns) {}
+    : mode_(mode),
+      written_mode_(mode),
+      reload_(count),
+      loaded_(true),
+      gate_(gate),
+      start_ns_(now_ns) {}
 
 bool SpeakerPitCounter::counting() const {
   if (!loaded_) return false;
@@ -47,7 +52,8 @@ void SpeakerPitCounter::control(std::uint8_t control_word, std::uint64_t now_ns)
     return;
   }
   access_ = access;
-  mode_ = (control_word >> 1) & 7;
+  written_mode_ = (control_word >> 1) & 7;
+  mode_ = written_mode_;
   if (mode_ >= 6) mode_ = static_cast<std::uint8_t>(mode_ - 4);
   bcd_ = (control_word & 1) != 0;
   // A new mode waits for its count; the output takes its idle level meanwhile.
@@ -155,7 +161,8 @@ void SpeakerPitCounter::latch_count(std::uint64_t now_ns) {
 }
 
 std::uint8_t SpeakerPitCounter::status(std::uint64_t now_ns) const {
-  std::uint8_t s = static_cast<std::uint8_t>((static_cast<unsigned>(access_) << 4) | (mode_ << 1));
+  std::uint8_t s =
+      static_cast<std::uint8_t>((static_cast<unsigned>(access_) << 4) | (written_mode_ << 1));
   if (bcd_) s |= 0x01;
   if (!loaded_) s |= 0x40;  // null count: the count written has not reached the counter
   if (output(now_ns)) s |= 0x80;

@@ -45,7 +45,8 @@ class SpeakerPitCounter {
   void load(std::uint64_t now_ns);
   std::uint8_t status(std::uint64_t now_ns) const;
 
-  std::uint8_t mode_ = 3;
+  std::uint8_t mode_ = 3;          // the mode counted: 6 and 7 act as 2 and 3
+  std::uint8_t written_mode_ = 3;  // as the control word gave it, for the read-back status
   Access access_ = Access::kLowHigh;
   bool bcd_ = false;
   std::uint16_t reload_ = 0;

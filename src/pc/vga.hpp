@@ -62,6 +62,8 @@ class Vga : public PortDevice, public MemoryWindow {
   std::uint8_t plane_byte(unsigned plane, std::uint16_t offset) const {
     return planes_.plane_byte(plane, offset);
   }
+  // The 64 Ki packed plane words (byte i of a word is plane i), read-only, for renderers.
+  const std::uint32_t* plane_words() const { return planes_.plane_words(); }
   // Colour number 0-15 of a pixel, 80 bytes per line from offset 0 (the mode 12h layout).
   std::uint8_t pixel(int x, int y) const;
   // Colour numbers of consecutive pixels from the first pixel of a byte, 8 per byte.

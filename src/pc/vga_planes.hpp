@@ -46,6 +46,8 @@ class VgaPlanes {
   // Direct access for renderers, the mouse driver and tests: no register, latch or mode is
   // consulted or changed.
   std::uint32_t planes_at(std::uint16_t offset) const { return words_[offset]; }
+  // All 64 Ki plane words, for renderers that read whole lines.
+  const std::uint32_t* plane_words() const { return words_.data(); }
   void set_planes_at(std::uint16_t offset, std::uint32_t packed) { words_[offset] = packed; }
   std::uint8_t plane_byte(unsigned plane, std::uint16_t offset) const {
     return static_cast<std::uint8_t>(words_[offset] >> (8 * (plane & 3)));

@@ -165,7 +165,8 @@ void VideoBios::select_page(std::uint8_t page) {
   if (!params || !params->text) return;
   const std::uint16_t pages =
       static_cast<std::uint16_t>(params->memory_bytes / bios_.word(BiosDataArea::kPageSize));
-  if (page >= std::max<std::uint16_t>(pages, 1)) return;
+  // The BIOS data keeps cursors for 8 pages, so a 40-column mode's 16 pages of memory are 8.
+  if (page >= std::clamp<std::uint16_t>(pages, 1, 8)) return;
   const std::uint16_t start =
       static_cast<std::uint16_t>(page * bios_.word(BiosDataArea::kPageSize));
   bios_.set_byte(BiosDataArea::kActivePage, page);
@@ -179,7 +180,7 @@ void VideoBios::select_page(std::uint8_t page) {
 
 void VideoBios::scroll(Regs& regs, bool up) {
   const auto params = current_params();
-  if (!params || !params->text) return;
+  if (!params) return;
   // The window is limited to the screen.
   const int top = regs.ch();
   const int left = regs.cl();
@@ -188,6 +189,10 @@ void VideoBios::scroll(Regs& regs, bool up) {
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   const int lines = (regs.al() == 0 || regs.al() >= height) ? height : regs.al();
+  if (!params->text) {
+    scroll_pixels(ScrollWindow{top, left, bottom, right, lines, up}, regs.bh());
+    return;
+  }
   const std::uint8_t page = bios_.byte(BiosDataArea::kActivePage);
   const std::uint16_t blank = static_cast<std::uint16_t>((regs.bh() << 8) | ' ');
   AddressSpace& mem = core_.memory();
@@ -202,6 +207,45 @@ void VideoBios::scroll(Regs& regs, bool up) {
       mem.write16(at(row, col), from_window ? mem.read16(at(source, col)) : blank);
     }
   }
+}
+
+void VideoBios::scroll_pixels(const ScrollWindow& w, std::uint8_t colour) {
+  // Mode 12h: character rows of 40h:85h lines, one byte of each plane per column. Lines move
+  // through the latches (write mode 1); the rows left behind are filled with the colour
+  // through set/reset. The graphics controller is left in the mode's rest state.
+  const int cell = bios_.word(BiosDataArea::kCharHeight);
+  const int stride = columns();
+  AddressSpace& mem = core_.memory();
+  auto at = [&](int row, int line, int col) {
+    return 0xA0000 + static_cast<std::uint32_t>((row * cell + line) * stride + col);
+  };
+  ports_.sequencer(0x02, 0x0F);
+  ports_.graphics(0x05, 0x01);
+  const int height = w.bottom - w.top + 1;
+  for (int i = 0; i < height - w.lines; ++i) {
+    const int row = w.up ? w.top + i : w.bottom - i;
+    const int source = w.up ? row + w.lines : row - w.lines;
+    for (int line = 0; line < cell; ++line) {
+      for (int col = w.left; col <= w.right; ++col) {
+        mem.read8(at(source, line, col));
+        mem.write8(at(row, line, col), 0);
+      }
+    }
+  }
+  ports_.graphics(0x05, 0x00);
+  ports_.graphics(0x03, 0x00);
+  ports_.graphics(0x08, 0xFF);
+  ports_.graphics(0x00, static_cast<std::uint8_t>(colour & 0x0F));
+  ports_.graphics(0x01, 0x0F);
+  for (int i = height - w.lines; i < height; ++i) {
+    const int row = w.up ? w.top + i : w.bottom - i;
+    for (int line = 0; line < cell; ++line) {
+      for (int col = w.left; col <= w.right; ++col)
+        mem.write8(at(row, line, col), 0);
+    }
+  }
+  ports_.graphics(0x01, 0x00);
+  ports_.graphics(0x00, 0x00);
 }
 
 void VideoBios::read_char_attr(Regs& regs) {

@@ -44,7 +44,13 @@ class VideoBios {
   void set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t col);
   void program_cursor_location();
   void select_page(std::uint8_t page);
+  struct ScrollWindow {
+    int top, left, bottom, right;
+    int lines;  // 1 to the window's height
+    bool up;
+  };
   void scroll(platform::Regs& regs, bool up);
+  void scroll_pixels(const ScrollWindow& window, std::uint8_t colour);
   void read_char_attr(platform::Regs& regs);
   void write_chars(platform::Regs& regs, bool with_attribute);
   void teletype(platform::Regs& regs);

@@ -18,8 +18,8 @@ std::array<std::uint8_t, 16> static_functionality(AdapterFamily family) {
     t[7] = 0x04;  // 400-line text
     t[8] = 0x01;
     t[9] = 0x01;
-    t[10] = 0x07;  // all modes on all displays, grey summing, font loading
-    t[11] = 0x04;  // blink / intensity
+    t[10] = 0x0F;  // all modes on all displays, grey summing, font loading, palette loading
+    t[11] = 0x0C;  // blink / intensity, display combination
   } else {
     t[0] = 0x8F;  // modes 0-3 and 7
     t[2] = 0x04;  // mode 12h

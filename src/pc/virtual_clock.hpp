@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace pcscreen::pc {
 
@@ -20,8 +22,19 @@ class VirtualClock {
     return catch_up();
   }
   std::uint64_t step() { return advance_ns(kStepNs); }
-  // Time until the next tick falls due.
+  // Time until the next tick falls due (with ticks from outside: until the next checkpoint).
   std::uint64_t ns_to_next_tick() const { return next_tick_ns_ - now_ns_; }
+
+  // Live runs take the timer's ticks from the wall clock: virtual time then raises no tick of
+  // its own, and instead calls `checkpoint` every `interval_ns` of it, so that whoever drives
+  // the machine in real time can deliver the ticks due and show the screen while a program is
+  // busy. An empty checkpoint gives the ticks back to virtual time.
+  void take_ticks_from_outside(std::uint64_t interval_ns, std::function<void()> checkpoint) {
+    checkpoint_ = std::move(checkpoint);
+    checkpoint_interval_ns_ = interval_ns == 0 ? 1 : interval_ns;
+    next_tick_ns_ = now_ns_ + (checkpoint_ ? checkpoint_interval_ns_ : kTickNs);
+  }
+  bool ticks_from_outside() const { return static_cast<bool>(checkpoint_); }
 
   // A tick storm delivers a timer tick at every operation, to expose races with the timer.
   void set_tick_storm(bool on) { tick_storm_ = on; }
@@ -33,6 +46,8 @@ class VirtualClock {
   std::uint64_t now_ns_ = 0;
   std::uint64_t next_tick_ns_ = kTickNs;
   bool tick_storm_ = false;
+  std::function<void()> checkpoint_;
+  std::uint64_t checkpoint_interval_ns_ = 0;
 };
 
 }  // namespace pcscreen::pc

@@ -89,6 +89,15 @@ INSTANTIATE_TEST_SUITE_P(Vga, GlyphExtension,
                                            GlyphCase{50, 8, 0xDB}, GlyphCase{50, 8, 0x41},
                                            GlyphCase{50, 8, 0xFF}));
 
+// Glyphs outside B0h-DFh whose last font row is not blank, in each font: they must still get
+// blank rows below, which a glyph with a blank last row could not show.
+INSTANTIATE_TEST_SUITE_P(InkOnTheLastRow, GlyphExtension,
+                         ::testing::Values(GlyphCase{25, 16, 0x08}, GlyphCase{25, 16, 0x0A},
+                                           GlyphCase{25, 16, 0xF4}, GlyphCase{28, 14, 0x5F},
+                                           GlyphCase{28, 14, 0x67}, GlyphCase{28, 14, 0xAC},
+                                           GlyphCase{50, 8, 0x5F}, GlyphCase{50, 8, 0xAB},
+                                           GlyphCase{50, 8, 0xE6}));
+
 TEST(GraphicsProbe, FullBlockFillsTheWholeCellAndLettersGetBlankRows) {
   GraphicsSession s(vga_with_rows(25));
   s.start("");

@@ -10,6 +10,8 @@
 
 #include "frontend/cli/demo_command.hpp"
 #include "frontend/cli/demo_request.hpp"
+#include "frontend/cli/edit_command.hpp"
+#include "frontend/cli/run_command.hpp"
 #include "frontend/render/display_rows.hpp"
 #include "pc/adapter_traits.hpp"
 
@@ -161,15 +163,20 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   add_screen_options(*card, card_arguments);
   card->add_flag("--graphics", graphics, "the 640 x 480 16-colour mode 12h card (VGA only)");
 
+  const RunCommand run_command(app);
+  const EditCommand edit_command(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return kExitSuccess;
   } catch (const CLI::ParseError& error) {
-    const std::string command = demo->parsed()   ? "pcscreen demo"
-                                : card->parsed() ? "pcscreen testcard"
-                                                 : "pcscreen";
+    const std::string command = demo->parsed()          ? "pcscreen demo"
+                                : card->parsed()        ? "pcscreen testcard"
+                                : run_command.parsed()  ? run_command.name()
+                                : edit_command.parsed() ? edit_command.name()
+                                                        : "pcscreen";
     return usage_error(err, command, error.what());
   }
 
@@ -199,6 +206,8 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
     return run_test_card_command(card_request, out, err, environment);
   }
+  if (run_command.parsed()) return run_command.run(err);
+  if (edit_command.parsed()) return edit_command.run(out, err, environment);
   return usage_error(err, "pcscreen", "a command is required");
 }
 

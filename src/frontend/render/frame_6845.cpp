@@ -73,17 +73,8 @@ std::optional<TextFrame> read_6845_text(const DisplayHardware& hardware) {
 
   const std::uint32_t base = mono ? 0xB0000 : 0xB8000;
   const std::uint32_t window = mono ? 0x1000 : 0x4000;
-  const int stride = crtc.row_stride();
-  frame.cells.resize(static_cast<std::size_t>(frame.columns) *
-                     static_cast<std::size_t>(frame.rows));
-  for (int row = 0; row < frame.rows; ++row) {
-    for (int column = 0; column < frame.columns; ++column) {
-      const std::uint32_t cell =
-          crtc.start_address() + static_cast<std::uint32_t>(row * stride + column);
-      frame.cells[static_cast<std::size_t>(row * frame.columns + column)] =
-          peek16(hardware.memory, base + ((cell * 2) & (window - 1)));
-    }
-  }
+  read_text_cells(hardware.memory, base, window, crtc.start_address(), crtc.row_stride(),
+                  frame.columns, frame.rows, frame.cells);
   frame.cursor = read_cursor(crtc, frame);
   return frame;
 }

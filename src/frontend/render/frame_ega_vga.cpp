@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "frontend/render/frame_reader.hpp"
 #include "frontend/render/memory_peek.hpp"
@@ -210,21 +211,13 @@ std::optional<TextFrame> read_ega_vga_text(const DisplayHardware& hardware) {
   frame.underline_line = underline < g.cell_height ? underline : -1;
 
   const TextWindow window = text_window(hardware);
-  const int stride = crtc.row_stride();
-  frame.cells.resize(static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(painted_rows));
-  for (int row = 0; row < painted_rows; ++row) {
-    for (int column = 0; column < g.columns; ++column) {
-      const std::uint32_t cell =
-          crtc.start_address() + static_cast<std::uint32_t>(row * stride + column);
-      frame.cells[static_cast<std::size_t>(row * g.columns + column)] =
-          peek16(hardware.memory, window.base + ((cell * 2) & (window.size - 1)));
-    }
-  }
+  read_text_cells(hardware.memory, window.base, window.size, crtc.start_address(),
+                  crtc.row_stride(), g.columns, painted_rows, frame.cells);
   frame.cursor = read_cursor(crtc, g.columns, frame.rows);
   return frame;
 }
 
-std::optional<RgbImage> read_planar_picture(const DisplayHardware& hardware) {
+std::optional<PlanarFrame> read_planar_frame(const DisplayHardware& hardware) {
   if (hardware.vga == nullptr || is_mcga(hardware) || !shows_graphics(hardware) ||
       picture_off(hardware)) {
     return std::nullopt;
@@ -232,23 +225,31 @@ std::optional<RgbImage> read_planar_picture(const DisplayHardware& hardware) {
   const pc::Vga& vga = *hardware.vga;
   const pc::Crtc& crtc = hardware.crtc;
   const Geometry g = read_geometry(hardware);
-  const std::array<Rgb, 16> colours = ega_vga_colours(hardware);
 
-  RgbImage image(g.width, g.height, border_colour(hardware));
-  const int pixels_per_line = g.columns * 8;
-  const int lines_per_row = g.cell_height * g.line_repeat;  // scan lines per memory line
-  std::vector<std::uint8_t> line(static_cast<std::size_t>(pixels_per_line));
-  for (int y = 0; y < g.display_height; ++y) {
-    const int memory_line = y / lines_per_row;
-    const auto offset =
-        static_cast<std::uint16_t>(crtc.start_address() + memory_line * crtc.row_stride());
-    vga.decode_pixels(offset, line);
-    for (int x = 0; x < pixels_per_line; ++x) {
-      image.fill_rect(x * g.dot_width, y, g.dot_width, 1,
-                      colours[line[static_cast<std::size_t>(x)] & 0x0F]);
+  PlanarFrame frame;
+  frame.width = g.width;
+  frame.height = g.height;
+  frame.display_height = g.display_height;
+  frame.words_per_line = g.columns;
+  frame.dot_width = g.dot_width;
+  frame.lines_per_memory_line = g.cell_height * g.line_repeat;  // scan lines per memory line
+  frame.colours = ega_vga_colours(hardware);
+  frame.border = border_colour(hardware);
+  const int lines = frame.memory_lines();
+  const std::size_t per_line = static_cast<std::size_t>(std::max(g.columns, 0));
+  frame.words.resize(static_cast<std::size_t>(std::max(lines, 0)) * per_line);
+  const std::uint32_t* planes = vga.plane_words();
+  for (int line = 0; line < lines; ++line) {
+    const auto offset = static_cast<std::uint16_t>(crtc.start_address() + line * crtc.row_stride());
+    std::uint32_t* out = frame.words.data() + static_cast<std::size_t>(line) * per_line;
+    if (offset + per_line <= pc::VgaPlanes::kPlaneBytes) {
+      std::memcpy(out, planes + offset, per_line * sizeof(std::uint32_t));
+    } else {
+      for (std::size_t i = 0; i < per_line; ++i)
+        out[i] = planes[(offset + i) & (pc::VgaPlanes::kPlaneBytes - 1)];
     }
   }
-  return image;
+  return frame;
 }
 
 RgbImage blank_picture(const DisplayHardware& hardware) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "frontend/render/display_hardware.hpp"
+#include "frontend/render/planar_frame.hpp"
 #include "frontend/render/rgb_image.hpp"
 #include "frontend/render/text_frame.hpp"
 
@@ -13,9 +14,9 @@ namespace pcscreen::frontend {
 std::optional<TextFrame> read_6845_text(const DisplayHardware& hardware);
 std::optional<TextFrame> read_ega_vga_text(const DisplayHardware& hardware);
 
-// The picture of an EGA/VGA 16-colour planar graphics mode (640x480 for mode 12h), or empty
+// The screen of an EGA/VGA 16-colour planar graphics mode (640x480 for mode 12h), or empty
 // while the adapter shows text.
-std::optional<RgbImage> read_planar_picture(const DisplayHardware& hardware);
+std::optional<PlanarFrame> read_planar_frame(const DisplayHardware& hardware);
 
 // A blank raster the size of the picture the adapter sends, in its border colour: what the
 // monitor shows while the display is turned off or in a mode drawn by no reader here.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "pc/address_space.hpp"
 
@@ -15,6 +18,27 @@ inline std::uint8_t peek8(const pc::AddressSpace& memory, std::uint32_t linear) 
 
 inline std::uint16_t peek16(const pc::AddressSpace& memory, std::uint32_t linear) {
   return static_cast<std::uint16_t>(peek8(memory, linear) | (peek8(memory, linear + 1) << 8));
+}
+
+// The cells of a text screen, `columns` x `rows` from the cell at `start`, `stride` cells from
+// row to row, in a text window of `size` bytes (a power of two) at `base` whose addresses
+// wrap: read through one view of the window where it is RAM, byte by byte otherwise.
+inline void read_text_cells(const pc::AddressSpace& memory, std::uint32_t base, std::uint32_t size,
+                            std::uint32_t start, int stride, int columns, int rows,
+                            std::vector<std::uint16_t>& cells) {
+  cells.resize(static_cast<std::size_t>(std::max(columns, 0)) *
+               static_cast<std::size_t>(std::max(rows, 0)));
+  const std::span<const std::uint8_t> window = memory.const_span(base, size);
+  std::size_t at = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column, ++at) {
+      const std::uint32_t cell = start + static_cast<std::uint32_t>(row * stride + column);
+      const std::uint32_t offset = (cell * 2) & (size - 1);
+      cells[at] = window.empty() ? peek16(memory, base + offset)
+                                 : static_cast<std::uint16_t>(
+                                       window[offset] | (window[(offset + 1) & (size - 1)] << 8));
+    }
+  }
 }
 
 // The BIOS data area, 0040:0000.

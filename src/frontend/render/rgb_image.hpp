@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pcscreen::frontend {
@@ -15,12 +16,37 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// Leaves the bytes of a growing vector as they come, so that a picture about to be painted
+// whole is not cleared first.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(static_cast<Args&&>(args)...);
+  }
+};
+
+using RgbBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 // A picture of the screen: width x height pixels, row by row, three bytes per pixel (the
 // layout libpng writes as PNG_COLOR_TYPE_RGB).
 class RgbImage {
  public:
   RgbImage() = default;
   RgbImage(int width, int height, Rgb fill = {});
+  // A picture whose pixels are left unset, for a painter that sets every one of them.
+  static RgbImage unpainted(int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -29,11 +55,14 @@ class RgbImage {
   Rgb at(int x, int y) const;
   void set(int x, int y, Rgb colour);
   void fill_rect(int x, int y, int width, int height, Rgb colour);
+  // Pixels [x, x + count) of row y in one colour; the caller keeps them inside the row.
+  void fill_run(int x, int y, int count, Rgb colour);
 
   // The bytes of one row, 3 x width of them.
   const std::uint8_t* row(int y) const { return &bytes_[index(0, y)]; }
   std::uint8_t* row(int y) { return &bytes_[index(0, y)]; }
-  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  const RgbBytes& bytes() const { return bytes_; }
+  std::size_t row_bytes() const { return static_cast<std::size_t>(width_) * 3; }
 
   friend bool operator==(const RgbImage&, const RgbImage&) = default;
 
@@ -46,7 +75,7 @@ class RgbImage {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> bytes_;
+  RgbBytes bytes_;
 };
 
 // Every pixel becomes a factor x factor block (factor 1 returns a copy).

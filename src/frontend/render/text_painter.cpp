@@ -1,6 +1,11 @@
 #include "frontend/render/text_painter.hpp"
 
 #include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <memory>
+
+#include "frontend/render/dot_masks.hpp"
 
 namespace pcscreen::frontend {
 namespace {
@@ -41,19 +46,6 @@ ScreenCell resolve_monochrome(const TextFrame& frame, std::uint8_t attribute) {
   return cell;
 }
 
-// The dots of one scan line of a glyph; bit 8 is the ninth column.
-unsigned glyph_line(const TextFrame& frame, std::uint8_t code, int line) {
-  if (line >= frame.glyph_height || frame.font.empty()) return 0;
-  const std::size_t at =
-      static_cast<std::size_t>(code) * static_cast<std::size_t>(frame.glyph_height) +
-      static_cast<std::size_t>(line);
-  if (at >= frame.font.size()) return 0;
-  const unsigned dots = frame.font[at];
-  const bool ninth =
-      frame.cell_width == 9 && frame.line_graphics && is_line_character(code) && (dots & 1u);
-  return (dots << 1) | (ninth ? 1u : 0u);
-}
-
 bool cursor_covers(const TextCursor& cursor, int line) {
   if (cursor.first_line <= cursor.last_line) {
     return line >= cursor.first_line && line <= cursor.last_line;
@@ -67,34 +59,97 @@ Rgb cursor_colour(const TextFrame& frame, std::uint8_t attribute, const ScreenCe
   return (attribute & 0x08) != 0 ? frame.mono_intense : frame.mono_normal;
 }
 
-void paint_cell(const TextFrame& frame, int column, int row, std::uint16_t value, bool with_cursor,
-                RgbImage& image) {
-  const auto code = static_cast<std::uint8_t>(value & 0xFF);
-  const auto attribute = static_cast<std::uint8_t>(value >> 8);
-  const ScreenCell cell = resolve_cell(frame, value);
-  const Rgb cursor = cursor_colour(frame, attribute, cell);
-  const int dot_pixels = frame.dot_width;
-  const int line_pixels = frame.line_repeat;
-  const int x0 = column * frame.cell_width * dot_pixels;
-  const int y0 = row * frame.cell_height * line_pixels;
-  for (int line = 0; line < frame.cell_height; ++line) {
-    const bool solid = cell.underline && line == frame.underline_line;
-    const bool cursor_line = with_cursor && cursor_covers(frame.cursor, line);
-    const unsigned dots = glyph_line(frame, code, line);
-    for (int dot = 0; dot < frame.cell_width; ++dot) {
-      const bool on = solid || ((dots >> (8 - dot)) & 1u) != 0;
-      const Rgb colour = cursor_line ? cursor : on ? cell.foreground : cell.background;
-      image.fill_rect(x0 + dot * dot_pixels, y0 + line * line_pixels, dot_pixels, line_pixels,
-                      colour);
-    }
-  }
-}
-
 std::uint16_t cell_at(const TextFrame& frame, int column, int row) {
   const std::size_t index =
       static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.columns) +
       static_cast<std::size_t>(column);
   return index < frame.cells.size() ? frame.cells[index] : 0x0720;
+}
+
+// The look of each attribute in one frame, resolved the first time a cell uses it.
+class AttributeLooks {
+ public:
+  explicit AttributeLooks(const TextFrame& frame) : frame_(frame) {}
+
+  const ScreenCell& of(std::uint8_t attribute) {
+    if (!ready_[attribute]) {
+      looks_[attribute] = resolve_cell(frame_, static_cast<std::uint16_t>(attribute << 8));
+      ready_[attribute] = true;
+    }
+    return looks_[attribute];
+  }
+
+ private:
+  const TextFrame& frame_;
+  std::array<ScreenCell, 256> looks_;
+  std::bitset<256> ready_;
+};
+
+}  // namespace
+
+// How the cells of one attribute are painted: eight dots at a time, each row of dots a mask
+// choosing between the background and the foreground over the dots' 24 bytes.
+struct AttributePaint {
+  ColourRun background;
+  ColourRun difference;  // foreground ^ background
+  Rgb foreground;
+  Rgb back;
+  Rgb cursor;
+  bool underline = false;
+};
+
+class AttributePaints {
+ public:
+  explicit AttributePaints(const TextFrame& frame) : frame_(frame), looks_(frame) {}
+
+  const AttributePaint& of(std::uint8_t attribute) {
+    if (!ready_[attribute]) {
+      const ScreenCell& look = looks_.of(attribute);
+      AttributePaint& paint = paints_[attribute];
+      paint.background = colour_run(look.background);
+      paint.difference = difference_run(colour_run(look.foreground), paint.background);
+      paint.foreground = look.foreground;
+      paint.back = look.background;
+      paint.cursor = cursor_colour(frame_, attribute, look);
+      paint.underline = look.underline;
+      ready_[attribute] = true;
+    }
+    return paints_[attribute];
+  }
+
+ private:
+  const TextFrame& frame_;
+  AttributeLooks looks_;
+  std::array<AttributePaint, 256> paints_;
+  std::bitset<256> ready_;
+};
+
+namespace {
+
+inline void put_rgb(std::uint8_t* at, Rgb colour) {
+  at[0] = colour.r;
+  at[1] = colour.g;
+  at[2] = colour.b;
+}
+
+// The dots of one scan line of a cell; bit 8 is the leftmost dot, bit 0 the ninth column.
+unsigned cell_dots(const TextFrame& frame, const TextRowPainter::RowCell& cell, int line) {
+  if (cell.paint->underline && line == frame.underline_line) return 0x1FF;
+  const unsigned dots = line < cell.glyph_lines ? cell.glyph[line] : 0u;
+  return (dots << 1) | (cell.ninth_repeats && (dots & 1u) != 0 ? 1u : 0u);
+}
+
+// A cell line dot by dot, for widened dots and for a cell cut off by the picture's edge.
+void put_cell_line_dot_by_dot(const TextFrame& frame, unsigned dots, Rgb foreground, Rgb background,
+                              int x0, int width, std::uint8_t* row) {
+  for (int dot = 0; dot < frame.cell_width; ++dot) {
+    const Rgb colour = ((dots >> (8 - dot)) & 1u) != 0 ? foreground : background;
+    for (int p = 0; p < frame.dot_width; ++p) {
+      const int x = x0 + dot * frame.dot_width + p;
+      if (x >= width) return;
+      put_rgb(row + 3 * x, colour);
+    }
+  }
 }
 
 }  // namespace
@@ -107,30 +162,158 @@ ScreenCell resolve_cell(const TextFrame& frame, std::uint16_t value) {
   return cell;
 }
 
-TextScreen text_screen_of(const TextFrame& frame) {
-  TextScreen screen(frame.columns, frame.rows);
-  for (int row = 0; row < frame.rows; ++row) {
+void fill_text_rows(const TextFrame& frame, int first_row, int end_row, TextScreen& screen) {
+  AttributeLooks looks(frame);
+  for (int row = std::max(first_row, 0); row < std::min(end_row, frame.rows); ++row) {
     for (int column = 0; column < frame.columns; ++column) {
-      screen.at(column, row) = resolve_cell(frame, cell_at(frame, column, row));
+      const std::uint16_t value = cell_at(frame, column, row);
+      ScreenCell& cell = screen.at(column, row);
+      cell = looks.of(static_cast<std::uint8_t>(value >> 8));
+      cell.code = static_cast<std::uint8_t>(value & 0xFF);
     }
   }
+}
+
+TextScreen text_screen_of(const TextFrame& frame) {
+  TextScreen screen(frame.columns, frame.rows);
+  fill_text_rows(frame, 0, frame.rows, screen);
   return screen;
 }
 
-RgbImage paint_text(const TextFrame& frame, const RenderOptions& options) {
-  RgbImage image(frame.width, frame.height, frame.border);
+int painted_text_rows(const TextFrame& frame) {
   const int display_height = std::min(frame.display_height, frame.height);
   const int row_pixels = std::max(1, frame.cell_height * frame.line_repeat);
   // A display area that is not a whole number of rows shows the top of one more row.
-  const int painted_rows = (display_height + row_pixels - 1) / row_pixels;
-  for (int row = 0; row < painted_rows; ++row) {
-    for (int column = 0; column < frame.columns; ++column) {
-      const bool with_cursor = options.cursor && frame.cursor.visible &&
-                               frame.cursor.column == column && frame.cursor.row == row;
-      paint_cell(frame, column, row, cell_at(frame, column, row), with_cursor, image);
-    }
+  return std::max(0, (display_height + row_pixels - 1) / row_pixels);
+}
+
+TextRowPainter::TextRowPainter(const TextFrame& frame, const RenderOptions& options,
+                               RgbImage& image)
+    : frame_(frame),
+      options_(options),
+      image_(image),
+      paints_(std::make_unique<AttributePaints>(frame)),
+      cells_(static_cast<std::size_t>(std::max(frame.columns, 0))),
+      cell_pixels_(frame.cell_width * frame.dot_width),
+      display_height_(std::min(frame.display_height, image.height())),
+      rows_(painted_text_rows(frame)) {
+  const int fitting = cell_pixels_ > 0 ? image.width() / cell_pixels_ : 0;
+  whole_cells_ = std::clamp(fitting, 0, frame.columns);
+  fast_ = frame.dot_width == 1 && (frame.cell_width == 8 || frame.cell_width == 9);
+}
+
+TextRowPainter::~TextRowPainter() = default;
+
+void TextRowPainter::paint(int row) {
+  if (row < 0 || row >= rows_ || image_.empty()) return;
+  prepare_cells(row);
+  const int row_pixels = frame_.cell_height * frame_.line_repeat;
+  const int y0 = row * row_pixels;
+  // The cell lines with a scan line inside the display area.
+  int lines = 0;
+  while (lines < frame_.cell_height && y0 + lines * frame_.line_repeat < display_height_)
+    ++lines;
+  if (lines == 0) return;
+  int column = 0;
+  if (fast_) column = paint_whole_cells(y0, lines);
+  for (int line = 0; line < lines; ++line)
+    paint_line_from(column, line, image_.row(y0 + line * frame_.line_repeat));
+  const bool cursor_row = options_.cursor && frame_.cursor.visible && frame_.cursor.row == row &&
+                          frame_.cursor.column >= 0 && frame_.cursor.column < frame_.columns;
+  for (int line = 0; line < lines; ++line) {
+    const int y = y0 + line * frame_.line_repeat;
+    std::uint8_t* out = image_.row(y);
+    if (cursor_row && cursor_covers(frame_.cursor, line)) paint_cursor_line(out);
+    for (int r = 1; r < frame_.line_repeat && y + r < display_height_; ++r)
+      std::memcpy(image_.row(y + r), out, image_.row_bytes());
   }
-  image.fill_rect(0, display_height, frame.width, frame.height - display_height, frame.border);
+}
+
+int TextRowPainter::paint_whole_cells(int y0, int lines) {
+  // Cell by cell, down the cell's lines: the cell's colours stay in registers for all of them.
+  const std::ptrdiff_t stride =
+      static_cast<std::ptrdiff_t>(image_.row_bytes()) * frame_.line_repeat;
+  const bool nine = frame_.cell_width == 9;
+  const int underline_line = frame_.underline_line;
+  std::uint8_t* cell_out = image_.row(y0);
+  for (int column = 0; column < whole_cells_; ++column) {
+    const RowCell cell = cells_[static_cast<std::size_t>(column)];
+    const AttributePaint& paint = *cell.paint;
+    const ColourRun background = paint.background;
+    const ColourRun difference = paint.difference;
+    const Rgb foreground = paint.foreground;
+    const Rgb back = paint.back;
+    const int underline = paint.underline ? underline_line : -1;
+    const int glyph_lines = std::min(cell.glyph_lines, lines);
+    std::uint8_t* out = cell_out;
+    for (int line = 0; line < lines; ++line, out += stride) {
+      unsigned dots = line < glyph_lines ? cell.glyph[line] : 0u;
+      bool ninth = cell.ninth_repeats && (dots & 1u) != 0;
+      if (line == underline) {
+        dots = 0xFF;
+        ninth = true;
+      }
+      put_dots(out, static_cast<std::uint8_t>(dots), background, difference);
+      if (nine) put_rgb(out + 24, ninth ? foreground : back);
+    }
+    cell_out += nine ? 27 : 24;
+  }
+  return whole_cells_;
+}
+
+void TextRowPainter::prepare_cells(int row) {
+  const std::size_t glyph_height = static_cast<std::size_t>(std::max(frame_.glyph_height, 0));
+  const bool nine = frame_.cell_width == 9 && frame_.line_graphics;
+  for (int column = 0; column < frame_.columns; ++column) {
+    const std::uint16_t value = cell_at(frame_, column, row);
+    const auto code = static_cast<std::uint8_t>(value & 0xFF);
+    RowCell& cell = cells_[static_cast<std::size_t>(column)];
+    const std::size_t first = std::size_t{code} * glyph_height;
+    cell.glyph = frame_.font.data() + std::min(first, frame_.font.size());
+    cell.glyph_lines = first >= frame_.font.size()
+                           ? 0
+                           : static_cast<int>(std::min(glyph_height, frame_.font.size() - first));
+    cell.ninth_repeats = nine && is_line_character(code);
+    cell.paint = &paints_->of(static_cast<std::uint8_t>(value >> 8));
+  }
+}
+
+void TextRowPainter::paint_line_from(int column, int line, std::uint8_t* row) const {
+  for (; column < frame_.columns && column * cell_pixels_ < image_.width(); ++column) {
+    const RowCell& cell = cells_[static_cast<std::size_t>(column)];
+    put_cell_line_dot_by_dot(frame_, cell_dots(frame_, cell, line), cell.paint->foreground,
+                             cell.paint->back, column * cell_pixels_, image_.width(), row);
+  }
+  // What the cells leave free at the right is border.
+  const int cells_end = std::clamp(frame_.columns * cell_pixels_, 0, image_.width());
+  for (int x = cells_end; x < image_.width(); ++x)
+    put_rgb(row + 3 * x, frame_.border);
+}
+
+void TextRowPainter::paint_cursor_line(std::uint8_t* row) const {
+  const RowCell& cell = cells_[static_cast<std::size_t>(frame_.cursor.column)];
+  put_cell_line_dot_by_dot(frame_, 0x1FF, cell.paint->cursor, cell.paint->cursor,
+                           frame_.cursor.column * cell_pixels_, image_.width(), row);
+}
+
+void paint_text_rows(const TextFrame& frame, const RenderOptions& options, int first_row,
+                     int end_row, RgbImage& image) {
+  TextRowPainter painter(frame, options, image);
+  for (int row = std::max(first_row, 0); row < std::min(end_row, painted_text_rows(frame)); ++row)
+    painter.paint(row);
+}
+
+void paint_text_border(const TextFrame& frame, RgbImage& image) {
+  if (image.empty()) return;
+  const int display_height = std::clamp(frame.display_height, 0, image.height());
+  for (int y = display_height; y < image.height(); ++y)
+    image.fill_run(0, y, image.width(), frame.border);
+}
+
+RgbImage paint_text(const TextFrame& frame, const RenderOptions& options) {
+  RgbImage image = RgbImage::unpainted(frame.width, frame.height);
+  paint_text_rows(frame, options, 0, painted_text_rows(frame), image);
+  paint_text_border(frame, image);
   return image;
 }
 

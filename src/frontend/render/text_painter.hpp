@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "frontend/render/render_options.hpp"
 #include "frontend/render/rgb_image.hpp"
@@ -14,8 +16,66 @@ ScreenCell resolve_cell(const TextFrame& frame, std::uint16_t cell);
 
 // The characters and colours of the whole screen.
 TextScreen text_screen_of(const TextFrame& frame);
+// The same for rows [first_row, end_row) of a screen of the frame's size.
+void fill_text_rows(const TextFrame& frame, int first_row, int end_row, TextScreen& screen);
 
 // The raster of a text screen, dot for dot: frame.width x frame.height pixels.
 RgbImage paint_text(const TextFrame& frame, const RenderOptions& options);
+
+// The character rows the picture shows: a display area that is not a whole number of rows
+// shows the top of one more row.
+int painted_text_rows(const TextFrame& frame);
+// Paints character rows [first_row, end_row) into a picture of the frame's size, a glyph row
+// at a time, every pixel of those rows' scan lines set (what the cells leave free at the right
+// is border); the scan lines below the display area are left alone.
+void paint_text_rows(const TextFrame& frame, const RenderOptions& options, int first_row,
+                     int end_row, RgbImage& image);
+struct AttributePaint;
+class AttributePaints;
+
+// Paints whole character rows of one frame into a picture of the frame's size, a glyph row at
+// a time: eight dots become a mask over their 24 RGB bytes that chooses between background and
+// foreground word by word. Every pixel of a row's scan lines is set; what the cells leave free
+// at the right is border. Attribute colours are worked out once per attribute.
+class TextRowPainter {
+ public:
+  TextRowPainter(const TextFrame& frame, const RenderOptions& options, RgbImage& image);
+  ~TextRowPainter();
+  TextRowPainter(const TextRowPainter&) = delete;
+  TextRowPainter& operator=(const TextRowPainter&) = delete;
+
+  // Paints one character row (outside the rows the picture shows: nothing).
+  void paint(int row);
+
+  // One cell of the character row being painted.
+  struct RowCell {
+    const std::uint8_t* glyph = nullptr;  // the glyph's rows in the font
+    int glyph_lines = 0;                  // how many of them the font holds
+    bool ninth_repeats = false;           // a line character in a 9-dot cell with line graphics on
+    const AttributePaint* paint = nullptr;
+  };
+
+ private:
+  void prepare_cells(int row);
+  // The cells that fit whole in the picture, eight or nine dots wide; returns how many.
+  int paint_whole_cells(int y0, int lines);
+  // Cells from `column` on, dot by dot, and the border right of the cells.
+  void paint_line_from(int column, int line, std::uint8_t* row) const;
+  void paint_cursor_line(std::uint8_t* row) const;
+
+  const TextFrame& frame_;
+  const RenderOptions& options_;
+  RgbImage& image_;
+  std::unique_ptr<AttributePaints> paints_;
+  std::vector<RowCell> cells_;
+  int cell_pixels_;
+  int display_height_;
+  int rows_;
+  int whole_cells_ = 0;
+  bool fast_ = false;
+};
+
+// Paints the border below the display area.
+void paint_text_border(const TextFrame& frame, RgbImage& image);
 
 }  // namespace pcscreen::frontend

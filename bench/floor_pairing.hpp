@@ -1,0 +1,35 @@
+#pragma once
+
+// A case beside its floor in the same run: batches of the case and of the floor (a memcpy,
+// memset or memcmp of the bytes the case is about) take turns, so that the `ratio` counter
+// compares the two under the same load of the machine. The time reported is that of one batch
+// of the case; the counters give each call's time in nanoseconds and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace pcscreen::bench {
+
+template <typename Case, typename Floor>
+void paired_with_floor(benchmark::State& state, int batch, Case&& run_case, Floor&& run_floor) {
+  using Clock = std::chrono::steady_clock;
+  std::chrono::duration<double> case_time{0}, floor_time{0};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int k = 0; k < batch; ++k)
+      run_case();
+    const auto t1 = Clock::now();
+    for (int k = 0; k < batch; ++k)
+      run_floor();
+    const auto t2 = Clock::now();
+    case_time += t1 - t0;
+    floor_time += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  const double calls = static_cast<double>(state.iterations()) * batch;
+  state.counters["case_ns"] = 1e9 * case_time.count() / calls;
+  state.counters["floor_ns"] = 1e9 * floor_time.count() / calls;
+  state.counters["ratio"] = case_time / floor_time;
+}
+
+}  // namespace pcscreen::bench

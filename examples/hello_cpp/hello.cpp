@@ -1,0 +1,22 @@
+// hello: start the driver, write a coloured line, wait for a key, end; in C++.
+//
+//   ./hello                          live in the terminal
+//   ./hello --keys Esc --text -      headless: one scripted key, then the last screen
+#include <pcscreen/pcscreen.hpp>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+  return pcscreen::run_main(argc, argv, [](pcscreen::Session& s) {
+    if (s.init("") != 0) return 1;
+    s.fill_rect(0, 0, 80, 25, ' ', PCSCREEN_ATTRIBUTE(0, 7));
+    s.write_text(2, 1, "Hello from pcscreen in C++! Press any key.", PCSCREEN_ATTRIBUTE(4, 15));
+    const std::uint16_t key = s.get_key();
+    char answer[48];
+    std::snprintf(answer, sizeof answer, "Key code %03Xh. Goodbye.", static_cast<unsigned>(key));
+    s.write_text(2, 3, answer, PCSCREEN_ATTRIBUTE(0, 11));
+    s.terminate();
+    return 0;
+  });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pcscreen/pcscreen.hpp"
+
+namespace pcscreen::api {
+
+// The command line of a program built on the ready-made main (pcscreen_main, run_main).
+struct CommandLine {
+  Profile profile;
+  bool headless = false;
+  bool help = false;
+  std::optional<std::vector<std::string>> keys;
+  std::optional<std::string> script;  // the text of the --script file
+  std::optional<std::string> script_path;
+  TerminalOptions terminal;
+  std::optional<std::string> text;
+  std::optional<std::string> ansi;
+  std::optional<std::string> png;
+};
+
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+extern const char* const kCommandLineUsage;
+
+// Reads argv over `command` (which holds the program's own profile); returns the problem with
+// the command line, or an empty string.
+std::string parse_command_line(int argc, char** argv, CommandLine& command);
+
+// Whether the run goes live: no keys or script, not asked to be headless, and both ends are a
+// terminal.
+bool wants_terminal(const CommandLine& command);
+
+// Runs the program as the command line says, live or headless, and writes the last screen.
+// `run_live` and `run_headless` run the program on the session and return its exit status
+// (headless: how the run ended); they may throw pcscreen::Error. Returns main's exit status.
+int run_command(Session& session, const CommandLine& command, const std::string& name,
+                const std::function<int()>& run_live,
+                const std::function<HeadlessRun()>& run_headless);
+
+// Writes the last screen where the command line asks; false, with a message on standard
+// error, when one could not be written.
+bool write_screens(Session& session, const CommandLine& command, const std::string& name);
+
+}  // namespace pcscreen::api

@@ -1,0 +1,41 @@
+// The ready-made main() of the C++ interface.
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "api/command_line.hpp"
+
+namespace pcscreen {
+
+int run_main(int argc, char** argv, const Program& program, const Profile& profile) {
+  using namespace api;
+  const std::string name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "pcscreen";
+  CommandLine command;
+  command.profile = profile;
+  const std::string problem =
+      argv != nullptr ? parse_command_line(argc, argv, command) : std::string();
+  if (command.help) {
+    std::cout << "Usage: " << name << " [options]\n" << kCommandLineUsage;
+    return 0;
+  }
+  if (!problem.empty()) {
+    std::cerr << name << ": " << problem << " (see " << name << " --help)\n";
+    return kExitUsage;
+  }
+  std::optional<Session> session;
+  try {
+    session.emplace(command.profile);
+  } catch (const Error& e) {
+    std::cerr << name << ": " << e.what() << " (see " << name << " --help)\n";
+    return kExitUsage;
+  }
+  return run_command(
+      *session, command, name, [&] { return session->run_terminal(program, command.terminal); },
+      [&] {
+        if (command.script) return session->run_script(program, *command.script);
+        if (command.keys) return session->run_headless(program, *command.keys);
+        return session->run_headless(program);
+      });
+}
+
+}  // namespace pcscreen

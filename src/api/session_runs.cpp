@@ -1,0 +1,105 @@
+#include <utility>
+
+#include "api/session_impl.hpp"
+#include "frontend/render/text_dump.hpp"
+#include "frontend/terminal/input_recording.hpp"
+#include "frontend/terminal/terminal_front_end.hpp"
+#include "frontend/terminal/terminal_modes.hpp"
+#include "live/run_loop.hpp"
+#include "live/wall_clock.hpp"
+#include "pc/machine.hpp"
+
+namespace pcscreen {
+
+namespace {
+
+const char* variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+void Session::Impl::play_script(live::KeyScript script) {
+  pc::Machine& machine = session.machine();
+  machine.keyboard().set_input_source({});
+  player = std::make_unique<live::ScriptPlayer>(std::move(script));
+  player->attach(machine);
+}
+
+live::KeyScript Session::Impl::script_of_keys(const std::vector<std::string>& keys) {
+  live::KeyScript script;
+  for (const std::string& key : keys)
+    script.push_back(live::ScriptLine{live::KeyPress{key}, 0});
+  return script;
+}
+
+HeadlessRun Session::Impl::run(Session& owner, const Program& program) {
+  if (!program) throw Error(ErrorCode::kNullArgument, "a program to run is needed");
+  input_exhausted = false;
+  script_failure.reset();
+  HeadlessRun result;
+  try {
+    result.exit_status = program(owner);
+  } catch (const Error& e) {
+    if (e.code() != ErrorCode::kInputExhausted || script_failure) throw;
+  }
+  if (script_failure) throw Error(ErrorCode::kBadArgument, *script_failure);
+  result.script_ended = input_exhausted;
+  if (player) result.unplayed = player->remaining();
+  return result;
+}
+
+HeadlessRun Session::run_script(const Program& program, std::string_view script) {
+  impl_->play_script(Impl::translating([&] { return live::parse_key_script(script); }));
+  return impl_->run(*this, program);
+}
+
+HeadlessRun Session::run_headless(const Program& program, const std::vector<std::string>& keys) {
+  impl_->play_script(Impl::script_of_keys(keys));
+  return impl_->run(*this, program);
+}
+
+HeadlessRun Session::run_headless(const Program& program) {
+  return impl_->run(*this, program);
+}
+
+// The terminal front end and the real-time run loop over this session's machine: the
+// terminal in raw mode and the alternate screen until the program returns, given back on
+// every way out.
+int Session::run_terminal(const Program& program, const TerminalOptions& options) {
+  namespace terminal = frontend::terminal;
+  if (!program) throw Error(ErrorCode::kNullArgument, "a program to run is needed");
+  if (!terminal::TerminalDevice::available()) {
+    throw Error(ErrorCode::kNotSupported,
+                "a live run needs a terminal on standard input and output");
+  }
+  return Impl::translating([&] {
+    terminal::TerminalDevice device;
+    terminal::TerminalRestore restore(device.input_fd(), device.saved_settings(),
+                                      terminal::leave_sequence());
+    device.enter_raw_mode();
+    terminal::TerminalFrontEndOptions front_options;
+    front_options.colours = frontend::colour_depth_from(nullptr, std::getenv("COLORTERM"));
+    front_options.quiet = options.quiet;
+    if (!options.record.empty()) front_options.record = options.record;
+    front_options.term = variable("TERM");
+    terminal::TerminalFrontEnd front_end(device, restore, front_options);
+
+    impl_->player.reset();
+    impl_->session.machine().keyboard().set_input_source({});
+    live::SteadyWallClock clock;
+    live::RunLoop loop(impl_->session, front_end, clock);
+    std::optional<terminal::InputRecording> recording;
+    if (!options.save_keys.empty()) {
+      recording.emplace(options.save_keys);
+      if (!recording->good()) throw Error(ErrorCode::kIo, "cannot write " + options.save_keys);
+      loop.set_observer([&recording](const live::InputEvent& event) { recording->add(event); });
+    }
+    const int status = loop.run([&](host::Session&) { return program(*this); });
+    restore.restore();
+    return status;
+  });
+}
+
+}  // namespace pcscreen

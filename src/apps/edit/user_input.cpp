@@ -1,0 +1,45 @@
+#include "apps/edit/user_input.hpp"
+
+#include "apps/edit/pc_bios.hpp"
+#include "apps/edit/screen.hpp"
+#include "host/reference_host.hpp"
+#include "input/key_codes.hpp"
+
+namespace pcscreen::apps::edit {
+namespace {
+
+constexpr std::uint16_t kLeftButton = 1;
+
+}  // namespace
+
+bool UserInputReader::take_break() {
+  if (host_.break_flag() == 0) return false;
+  host_.set_break_flag(0);
+  return true;
+}
+
+UserInput UserInputReader::next() {
+  for (;;) {
+    if (take_break()) return {kBreakKey, false, std::nullopt};
+    const std::uint16_t key = screen_.get_key();
+    if (take_break()) return {kBreakKey, false, std::nullopt};
+    if (key == input::KEY_NONE) continue;
+    UserInput in{key, false, std::nullopt};
+    if (key == input::KEY_MOUSE_CLICK) {
+      in.click = screen_.mouse_click();
+      if (!in.click) continue;
+    } else {
+      in.shift = bios_.shift_held();
+    }
+    return in;
+  }
+}
+
+std::optional<MouseState> UserInputReader::drag() {
+  screen_.key_ready();
+  const std::optional<MouseState> state = screen_.mouse_state();
+  if (!state || (state->buttons & kLeftButton) == 0) return std::nullopt;
+  return state;
+}
+
+}  // namespace pcscreen::apps::edit

@@ -1,0 +1,234 @@
+#include "apps/keys/keys_app.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "host/session.hpp"
+#include "input/key_codes.hpp"
+#include "pcscreen/records.hpp"
+
+namespace pcscreen::apps::keys {
+
+namespace {
+
+using namespace pcscreen::input;
+
+// Logical attributes: background in bits 12-15, foreground in bits 8-11.
+constexpr std::uint16_t attribute(unsigned background, unsigned foreground) {
+  return static_cast<std::uint16_t>((background << 12) | (foreground << 8));
+}
+constexpr std::uint16_t kTitle = attribute(1, 15);
+constexpr std::uint16_t kBody = attribute(0, 7);
+constexpr std::uint16_t kLabel = attribute(0, 14);
+constexpr std::uint16_t kValue = attribute(0, 15);
+constexpr std::uint16_t kHeading = attribute(0, 11);
+constexpr std::uint16_t kStatus = attribute(7, 0);
+
+constexpr int kKeyLine = 2;
+constexpr int kMouseLine = 3;
+constexpr int kBreakLine = 4;
+constexpr int kListHeading = 6;
+constexpr int kListTop = 7;
+constexpr std::uint16_t kQuitKey = KEY_ALT_A + ('X' - 'A');
+
+struct NamedCode {
+  std::uint16_t code;
+  const char* name;
+};
+
+constexpr std::array kNamedCodes = {
+    NamedCode{KEY_ENTER, "Enter"},
+    NamedCode{KEY_TAB, "Tab"},
+    NamedCode{KEY_ESCAPE, "Esc"},
+    NamedCode{KEY_BACKSPACE, "Backspace"},
+    NamedCode{KEY_INSERT, "Ins"},
+    NamedCode{KEY_CTRL_ENTER, "Ctrl+Enter"},
+    NamedCode{KEY_DELETE, "Del"},
+    NamedCode{KEY_CTRL_BACKSPACE, "Ctrl+Backspace"},
+    NamedCode{KEY_UP, "Up"},
+    NamedCode{KEY_DOWN, "Down"},
+    NamedCode{KEY_LEFT, "Left"},
+    NamedCode{KEY_RIGHT, "Right"},
+    NamedCode{KEY_PAGE_UP, "PgUp"},
+    NamedCode{KEY_PAGE_DOWN, "PgDn"},
+    NamedCode{KEY_CTRL_LEFT, "Ctrl+Left"},
+    NamedCode{KEY_CTRL_RIGHT, "Ctrl+Right"},
+    NamedCode{KEY_SHIFT_TAB, "Shift+Tab"},
+    NamedCode{KEY_HOME, "Home"},
+    NamedCode{KEY_END, "End"},
+    NamedCode{KEY_CTRL_HOME, "Ctrl+Home"},
+    NamedCode{KEY_CTRL_END, "Ctrl+End"},
+    NamedCode{KEY_CTRL_PAGE_UP, "Ctrl+PgUp"},
+    NamedCode{KEY_CTRL_PAGE_DOWN, "Ctrl+PgDn"},
+    NamedCode{KEY_MOUSE_CLICK, "mouse click"},
+    NamedCode{KEY_NONE, "none"},
+};
+
+std::string hex(unsigned value, int digits) {
+  char buf[12];
+  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+  return buf;
+}
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(std::max(text.size(), width), ' ');
+  return text;
+}
+
+class KeysScreen {
+ public:
+  explicit KeysScreen(host::Session& session)
+      : client_(session.client()), core_(session.machine()) {}
+
+  void start(std::string_view options) {
+    std::string with_mouse(options);
+    if (with_mouse.find('M') == std::string::npos && with_mouse.find('m') == std::string::npos)
+      with_mouse += 'M';
+    client_.init(with_mouse);
+    read_size();
+    draw_frame();
+  }
+
+  // Shows one key: the BIOS word it came as (when there was one) and its KeyCode.
+  void show_key(std::optional<std::uint16_t> bios_word, std::uint16_t code) {
+    std::string scan = "--";
+    std::string character = "--";
+    std::string glyph = " ";
+    if (bios_word) {
+      scan = hex(*bios_word >> 8, 2);
+      const auto c = static_cast<std::uint8_t>(*bios_word & 0xFF);
+      character = hex(c, 2);
+      // E0h with a scan code marks a grey key of the enhanced keyboard, not a character.
+      if (c != 0 && !(c == 0xE0 && (*bios_word >> 8) != 0))
+        glyph = std::string(1, static_cast<char>(c));
+    }
+    const std::string line = " Scan code " + scan + "h   Character " + character + "h '" + glyph +
+                             "'   KeyCode " + hex(code, 4) + "h  " + key_code_name(code);
+    text(0, kKeyLine, padded(line, static_cast<std::size_t>(cols_)), kValue);
+    add_to_list("  " + scan + "h   " + character + "h  '" + glyph + "'   " + hex(code, 4) + "h   " +
+                key_code_name(code));
+  }
+
+  void show_mouse(const MouseState& mouse) {
+    std::string line = " Mouse   column " + std::to_string(mouse.column) + "   row " +
+                       std::to_string(mouse.row) + "   buttons";
+    line += (mouse.buttons & 1) != 0 ? " LEFT" : " left";
+    line += (mouse.buttons & 4) != 0 ? " MIDDLE" : " middle";
+    line += (mouse.buttons & 2) != 0 ? " RIGHT" : " right";
+    text(0, kMouseLine, padded(line, static_cast<std::size_t>(cols_)), kValue);
+  }
+
+  // Ctrl+C and Ctrl+Break never arrive as keys: the driver's break handler sets the host's
+  // break word instead, which the tester counts and clears.
+  void show_breaks(host::ReferenceHost& host) {
+    if (host.break_flag() == 0) return;
+    host.set_break_flag(0);
+    ++breaks_;
+    text(0, kBreakLine,
+         padded(" Break   Ctrl+C or Ctrl+Break, seen " + std::to_string(breaks_) +
+                    (breaks_ == 1 ? " time" : " times"),
+                static_cast<std::size_t>(cols_)),
+         kValue);
+  }
+
+  void finish() { client_.terminate(); }
+
+ private:
+  void read_size() {
+    // The ScreenInfo record: columns in its second word, rows in its third.
+    const FarPtr info = client_.screen_info();
+    cols_ = core_.memory().read16(info.plus(2).linear());
+    rows_ = core_.memory().read16(info.plus(4).linear());
+    if (cols_ <= 0 || cols_ > 132) cols_ = 80;
+    if (rows_ <= 0 || rows_ > 60) rows_ = 25;
+  }
+  void text(int col, int row, const std::string& codes, std::uint16_t attribute) {
+    if (row >= rows_ || col >= cols_) return;
+    const std::string shown = codes.substr(0, static_cast<std::size_t>(cols_ - col));
+    client_.write_text(static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row), shown,
+                       attribute);
+  }
+
+  void draw_frame() {
+    const auto width = static_cast<std::uint16_t>(cols_);
+    client_.fill_rect(0, 0, width, static_cast<std::uint16_t>(rows_), ' ', kBody);
+    client_.fill_rect(0, 0, width, 1, ' ', kTitle);
+    text(1, 0, "pcscreen keys: a key and mouse tester", kTitle);
+    text(cols_ - 13, 0, "Alt+X quits", kTitle);
+    text(0, kKeyLine, " Press a key.", kLabel);
+    text(0, kMouseLine, " Move the mouse, press its buttons.", kLabel);
+    text(0, kBreakLine, " Ctrl+C and Ctrl+Break (Ctrl+\\) set the break word.", kLabel);
+    text(0, kListHeading, "  Scan Char       KeyCode", kHeading);
+    client_.fill_rect(0, static_cast<std::uint16_t>(rows_ - 1), width, 1, ' ', kStatus);
+    text(1, rows_ - 1, "Each key: its BIOS word (scan code, character), then the driver's KeyCode",
+         kStatus);
+  }
+
+  void add_to_list(const std::string& line) {
+    const int bottom = rows_ - 2;
+    if (bottom < kListTop) return;
+    if (list_used_ > bottom - kListTop) {
+      client_.scroll_up(0, kListTop, static_cast<std::uint16_t>(cols_),
+                        static_cast<std::uint16_t>(bottom - kListTop + 1), ' ', kBody);
+      list_used_ = bottom - kListTop;
+    }
+    text(0, kListTop + list_used_, padded(line, static_cast<std::size_t>(cols_)), kBody);
+    ++list_used_;
+  }
+
+  host::Client& client_;
+  pc::MachineCore& core_;
+  int cols_ = 80;
+  int rows_ = 25;
+  int list_used_ = 0;
+  int breaks_ = 0;
+};
+
+}  // namespace
+
+std::string key_code_name(std::uint16_t code) {
+  for (const NamedCode& named : kNamedCodes) {
+    if (named.code == code) return named.name;
+  }
+  if (code >= KEY_F1 && code <= KEY_F10) return "F" + std::to_string(code - KEY_F1 + 1);
+  if (code >= KEY_ALT_0 && code <= KEY_ALT_0 + 9) {
+    return std::string("Alt+") + static_cast<char>('0' + code - KEY_ALT_0);
+  }
+  if (code >= KEY_ALT_A && code <= KEY_ALT_A + 25) {
+    return std::string("Alt+") + static_cast<char>('A' + code - KEY_ALT_A);
+  }
+  if (code >= 0x20 && code < 0x7F) return std::string("'") + static_cast<char>(code) + "'";
+  if (code < 0x20) return "Ctrl+" + std::string(1, static_cast<char>('@' + code));
+  return "character " + hex(code, 2) + "h";
+}
+
+int run_keys(host::Session& session, std::string_view options) {
+  host::Client& client = session.client();
+  KeysScreen screen(session);
+  screen.start(options);
+  std::optional<MouseState> last_mouse;
+  for (;;) {
+    screen.show_breaks(session.host());
+    if (client.key_ready()) {
+      // The word at the head of the BIOS buffer is the key the driver is about to take.
+      const std::optional<std::uint16_t> word = session.machine().keyboard().next_key();
+      const std::uint16_t code = client.get_key();
+      screen.show_key(word, code);
+      if (code == kQuitKey) break;
+      // A key the driver has no code for is worth hearing about.
+      if (code == KEY_NONE) client.beep();
+      continue;
+    }
+    const MouseState mouse = client.mouse_state();
+    if (!last_mouse || mouse != *last_mouse) {
+      screen.show_mouse(mouse);
+      last_mouse = mouse;
+    }
+  }
+  screen.finish();
+  return 0;
+}
+
+}  // namespace pcscreen::apps::keys

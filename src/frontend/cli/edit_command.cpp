@@ -1,0 +1,172 @@
+#include "frontend/cli/edit_command.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+
+#include "apps/edit/edit_app.hpp"
+#include "frontend/cli/cli_app.hpp"
+#include "frontend/cli/screenshot.hpp"
+#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/display_rows.hpp"
+#include "frontend/render/png_io.hpp"
+#include "frontend/render/renderer.hpp"
+#include "frontend/terminal/live_terminal.hpp"
+#include "host/session.hpp"
+#include "live/key_script.hpp"
+#include "live/script_player.hpp"
+#include "pc/machine_config.hpp"
+
+namespace pcscreen::frontend {
+namespace {
+
+constexpr const char* kEditFooter =
+    "Without --keys the editor runs live in this terminal (see pcscreen run --help for the\n"
+    "keys, the mouse and the terminal). With --keys it runs headless: the key script\n"
+    "(docs/KEY_SCRIPTS.md) is its only input, and when the script is played out the screen\n"
+    "it shows is printed (--text, --ansi) and written as a PNG (--png).\n"
+    "\n"
+    "In the editor: F1 the keys, F10 or Alt+letter the menus, F2 save, Alt+X exit.\n"
+    "\n"
+    "Exit status: 0 done, 1 the run or a file failed, 2 the command line was wrong or there\n"
+    "is no terminal.";
+
+constexpr int kMouseButtons = 3;
+
+int usage(std::ostream& err, const std::string& message) {
+  err << "pcscreen edit: " << message << " (see pcscreen edit --help)\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+EditCommand::EditCommand(CLI::App& tool) {
+  command_ = tool.add_subcommand("edit",
+                                 "a text editor on the driver, live in this terminal or "
+                                 "headless from a key script");
+  command_->footer(kEditFooter);
+  command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)")
+      ->type_name("FILE");
+  command_
+      ->add_option("--adapter", adapter_,
+                   "display adapter and monitor of the PC: mda, hercules, cga, ega, ega-mono, "
+                   "ega-cga, mcga, mcga-mono, mcga-digital, vga, vga-mono")
+      ->type_name("NAME")
+      ->check([](const std::string& name) {
+        return pc::adapter_from_name(name) ? std::string() : "unknown adapter '" + name + "'";
+      })
+      ->capture_default_str();
+  command_->add_option("--rows", rows_, "text rows (28 and 50 on a VGA, 43 on an EGA or VGA)")
+      ->type_name("N")
+      ->check(CLI::IsMember({"25", "28", "43", "50"}))
+      ->capture_default_str();
+  command_
+      ->add_option("--options", options_,
+                   "start-up option letters: F retrace-only writes on a CGA, P black and white, "
+                   "G graphics mode (the mouse, M, is always asked for)")
+      ->type_name("LETTERS");
+  command_->add_option("--keys", keys_, "run headless with this key script as the input")
+      ->type_name("SCRIPT");
+  command_->add_option("--png", png_, "headless: write the last screen to this PNG file")
+      ->type_name("FILE");
+  auto* text = command_->add_flag("--text", text_, "headless: print the last screen as text");
+  command_->add_flag("--ansi", ansi_, "headless: print it as ANSI-coloured text")->excludes(text);
+  command_->add_option("--scale", scale_, "enlarge the PNG by a whole factor")
+      ->type_name("N")
+      ->check(CLI::Range(1, 8));
+  command_->add_option("--save-keys", save_keys_, "write the input as a key script to this file")
+      ->type_name("FILE");
+  command_->add_flag("--window", window_, "run in a window instead of the terminal");
+  command_->add_flag("--quiet", quiet_, "live: the beep does not ring the terminal's bell");
+}
+
+bool EditCommand::parsed() const {
+  return command_->parsed();
+}
+
+int EditCommand::run(std::ostream& out, std::ostream& err,
+                     const CliEnvironment& environment) const {
+  const pc::Adapter adapter = *pc::adapter_from_name(adapter_);
+  const int rows = std::stoi(rows_);
+  if (!adapter_shows_rows(adapter, rows)) {
+    return usage(err, "--rows " + rows_ + ": the " + adapter_ + " shows " + describe_rows(adapter));
+  }
+  for (char letter : options_) {
+    if (std::string_view("FPGMfpgm").find(letter) == std::string_view::npos) {
+      return usage(err, "--options: '" + std::string(1, letter) +
+                            "' is not an option letter (F, P, G or M)");
+    }
+  }
+  if (window_) {
+    err << "pcscreen edit: --window: the window front end is not available in this build; "
+           "run in the terminal, or headless with --keys\n";
+    return kExitFailure;
+  }
+  if (!keys_.empty()) return run_headless(out, err, environment);
+  if (!png_.empty() || text_ || ansi_) {
+    return usage(err, "--png, --text and --ansi show the screen of a headless run: add --keys");
+  }
+  terminal::LiveRunOptions options;
+  options.machine = pc::MachineConfig::profile(adapter);
+  options.machine.text_rows = rows;
+  options.machine.mouse_buttons = kMouseButtons;
+  options.quiet = quiet_;
+  if (!save_keys_.empty()) options.save_keys = std::filesystem::path(save_keys_);
+  options.command = name();
+  const live::Application editor = apps::edit::editor_application({file_, options_});
+  return terminal::run_live_in_terminal(editor, options, err);
+}
+
+int EditCommand::run_headless(std::ostream& out, std::ostream& err,
+                              const CliEnvironment& environment) const {
+  try {
+    live::KeyScript script = live::read_key_script_file(keys_);
+    if (!save_keys_.empty()) {
+      std::ofstream copy(save_keys_, std::ios::binary | std::ios::trunc);
+      copy << live::format_key_script(script);
+      if (!copy) {
+        err << "pcscreen edit: cannot write " << save_keys_ << "\n";
+        return kExitFailure;
+      }
+    }
+    pc::MachineConfig config = pc::MachineConfig::profile(*pc::adapter_from_name(adapter_));
+    config.text_rows = std::stoi(rows_);
+    config.mouse_buttons = kMouseButtons;
+    host::Session session(config);
+    apps::edit::EditorApp editor({file_, options_});
+    const live::HeadlessRun run = live::run_headless(session, std::ref(editor), std::move(script));
+    for (const std::string& error : editor.errors())
+      err << "pcscreen edit: " << error << "\n";
+    if (!editor.errors().empty()) return kExitFailure;
+
+    RenderOptions render;
+    const ScreenPicture picture = render_display(display_hardware_of(session.machine()), render);
+    if (text_ || ansi_ || png_.empty()) {
+      const TextOutput output = text_   ? TextOutput::kPlain
+                                : ansi_ ? TextOutput::kAnsi
+                                        : TextOutput::kAuto;
+      if (!print_screen_text(picture, output, environment, out)) {
+        err << "pcscreen edit: the screen shows graphics, so there is no text to print\n";
+      }
+    }
+    if (!png_.empty()) {
+      const RgbImage image = sized_for_people(picture.image, scale_, false);
+      write_png(png_, image);
+      err << "pcscreen edit: wrote " << png_ << " (" << image.width() << "x" << image.height()
+          << ")\n";
+    }
+    if (run.unplayed > 0) {
+      err << "pcscreen edit: the editor exited with " << run.unplayed
+          << " events of the script left unplayed\n";
+    }
+    return run.exit_status.value_or(kExitSuccess);
+  } catch (const live::KeyScriptError& error) {
+    err << "pcscreen edit: " << keys_ << ": " << error.what() << "\n";
+    return kExitFailure;
+  } catch (const std::exception& error) {
+    err << "pcscreen edit: " << error.what() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace pcscreen::frontend

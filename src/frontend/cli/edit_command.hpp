@@ -1,0 +1,43 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "frontend/cli/cli_environment.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace pcscreen::frontend {
+
+// `pcscreen edit [FILE]`: the text editor on the driver, live in the terminal, or headless
+// from a key script with the screen it ends on printed and saved as a PNG.
+class EditCommand {
+ public:
+  explicit EditCommand(CLI::App& tool);
+
+  bool parsed() const;
+  const char* name() const { return "pcscreen edit"; }
+  // Checks what the parser could not, and runs the editor. Returns the exit status.
+  int run(std::ostream& out, std::ostream& err, const CliEnvironment& environment) const;
+
+ private:
+  int run_headless(std::ostream& out, std::ostream& err, const CliEnvironment& environment) const;
+
+  CLI::App* command_ = nullptr;
+  std::string file_;
+  std::string adapter_ = "vga";
+  std::string rows_ = "25";
+  std::string options_;
+  std::string keys_;
+  std::string png_;
+  bool text_ = false;
+  bool ansi_ = false;
+  int scale_ = 1;
+  std::string save_keys_;
+  bool window_ = false;
+  bool quiet_ = false;
+};
+
+}  // namespace pcscreen::frontend

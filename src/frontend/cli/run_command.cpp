@@ -1,0 +1,131 @@
+#include "frontend/cli/run_command.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include "apps/registry.hpp"
+#include "frontend/cli/cli_app.hpp"
+#include "frontend/render/display_rows.hpp"
+#include "frontend/terminal/live_terminal.hpp"
+#include "pc/machine_config.hpp"
+
+namespace pcscreen::frontend {
+
+namespace {
+
+constexpr const char* kRunFooter =
+    "The application runs on the driver on an emulated PC, live in this terminal, in real\n"
+    "time: the timer ticks 18.2 times a second, keys and the mouse reach the PC's keyboard\n"
+    "controller and mouse driver as a PC's would. Alt+X quits every built-in application.\n"
+    "\n"
+    "Keys: letters, digits, Ctrl and Alt combinations, F1 to F12 with Shift, Ctrl and Alt, the\n"
+    "cursor keys and the keypad, as the terminal reports them. Ctrl+C reaches the application\n"
+    "as Ctrl+C; Ctrl+\\ is Ctrl+Break. Ctrl+Z suspends pcscreen with the terminal given\n"
+    "back, and fg carries on. The mouse reports the cell under the pointer and its buttons.\n"
+    "\n"
+    "The screen sits at the top left of the terminal; a smaller terminal shows the part that\n"
+    "fits and says so on its last line. The beep rings the terminal's bell unless --quiet.\n"
+    "Colours: 24-bit when COLORTERM is truecolor or 24bit, otherwise the terminal's 16.\n"
+    "The terminal is given back as it was on every way out: quitting, an error, Ctrl+Z, and\n"
+    "the signals INT, TERM, HUP, QUIT, ABRT and SEGV.\n"
+    "\n"
+    "Exit status: the application's (0 when it quit normally), 1 the run failed or the\n"
+    "terminal's input ended, 2 the command line was wrong or there is no terminal.";
+
+std::string app_list() {
+  std::string text = "the application:";
+  for (const apps::AppEntry& app : apps::built_in_apps())
+    text += "\n  " + app.usage + ": " + app.summary;
+  return text;
+}
+
+std::optional<std::filesystem::path> path_or_none(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return std::filesystem::path(text);
+}
+
+int usage(std::ostream& err, const std::string& message) {
+  err << "pcscreen run: " << message << " (see pcscreen run --help)\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+RunCommand::RunCommand(CLI::App& tool) {
+  command_ = tool.add_subcommand("run",
+                                 "run a built-in application on the driver, live in "
+                                 "this terminal (keys: a key and mouse tester)");
+  command_->footer(kRunFooter);
+  command_->add_option("APP", app_, app_list())->required();
+  command_->add_option("FILE", files_, "the files the application works on")->type_name("FILE");
+  command_
+      ->add_option("--adapter", adapter_,
+                   "display adapter and monitor of the PC: mda, hercules, cga, ega, ega-mono, "
+                   "ega-cga, mcga, mcga-mono, mcga-digital, vga, vga-mono")
+      ->type_name("NAME")
+      ->check([](const std::string& name) {
+        return pc::adapter_from_name(name) ? std::string() : "unknown adapter '" + name + "'";
+      })
+      ->capture_default_str();
+  command_->add_option("--rows", rows_, "text rows (28 and 50 on a VGA, 43 on an EGA or VGA)")
+      ->type_name("N")
+      ->check(CLI::IsMember({"25", "28", "43", "50"}))
+      ->capture_default_str();
+  command_
+      ->add_option("--options", options_,
+                   "start-up option letters: F retrace-only writes on a CGA, P black and white, "
+                   "G graphics mode, M mouse")
+      ->type_name("LETTERS");
+  command_->add_flag("--quiet", quiet_, "the beep does not ring the terminal's bell");
+  command_
+      ->add_option("--record", record_,
+                   "write what the terminal is sent to this asciicast "
+                   "v2 file (FILE.cast), for terminal players")
+      ->type_name("FILE");
+  command_
+      ->add_option("--save-keys", save_keys_,
+                   "write the keys and mouse events, with the "
+                   "timer ticks between them, to this key script")
+      ->type_name("FILE");
+  command_
+      ->add_option("--dump-screen", dump_screen_,
+                   "after every frame, write the emulated screen's cells and colours to "
+                   "this file (for tests that compare it with the terminal)")
+      ->type_name("FILE");
+}
+
+bool RunCommand::parsed() const {
+  return command_->parsed();
+}
+
+int RunCommand::run(std::ostream& err) const {
+  const std::optional<apps::AppEntry> app = apps::find_app(app_);
+  if (!app) return usage(err, "no application called '" + app_ + "'");
+  if (files_.size() != app->files) {
+    return usage(err, "'" + app->usage + "' takes " + std::to_string(app->files) +
+                          (app->files == 1 ? " file" : " files"));
+  }
+  const pc::Adapter adapter = *pc::adapter_from_name(adapter_);
+  const int rows = std::stoi(rows_);
+  if (!adapter_shows_rows(adapter, rows)) {
+    return usage(err, "--rows " + rows_ + ": the " + adapter_ + " shows " + describe_rows(adapter));
+  }
+  for (char letter : options_) {
+    if (std::string_view("FPGMfpgm").find(letter) == std::string_view::npos) {
+      return usage(err, "--options: '" + std::string(1, letter) +
+                            "' is not an option letter (F, P, G or M)");
+    }
+  }
+  terminal::LiveRunOptions options;
+  options.machine = pc::MachineConfig::profile(adapter);
+  options.machine.text_rows = rows;
+  options.machine.mouse_buttons = 3;
+  options.quiet = quiet_;
+  options.record = path_or_none(record_);
+  options.save_keys = path_or_none(save_keys_);
+  options.dump_screen = path_or_none(dump_screen_);
+  options.command = name();
+  const live::Application application = app->make(apps::AppArguments{options_, files_});
+  return terminal::run_live_in_terminal(application, options, err);
+}
+
+}  // namespace pcscreen::frontend

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace pcscreen::frontend {
+
+// `pcscreen run APP [FILE...]`: a built-in host application, live in the terminal.
+class RunCommand {
+ public:
+  // Adds the subcommand and its options to the tool's command line.
+  explicit RunCommand(CLI::App& tool);
+
+  bool parsed() const;
+  const char* name() const { return "pcscreen run"; }
+  // Checks what the parser could not, and runs the application. Returns the exit status.
+  int run(std::ostream& err) const;
+
+ private:
+  CLI::App* command_ = nullptr;
+  std::string app_;
+  std::vector<std::string> files_;
+  std::string adapter_ = "vga";
+  std::string rows_ = "25";
+  std::string options_;
+  bool quiet_ = false;
+  std::string record_;
+  std::string save_keys_;
+  std::string dump_screen_;
+};
+
+}  // namespace pcscreen::frontend

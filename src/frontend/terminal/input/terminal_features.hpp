@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pcscreen::frontend::terminal {
+
+// What the terminal told about itself in its replies to the queries of terminal_protocol.hpp.
+struct TerminalFeatures {
+  bool primary_attributes_answered = false;  // a DA1 reply was seen
+  bool sixel = false;                        // ... and it lists 4
+  bool kitty_keyboard = false;               // the kitty flags query was answered
+  unsigned kitty_flags = 0;                  // ... with these flags in force
+  friend bool operator==(const TerminalFeatures&, const TerminalFeatures&) = default;
+};
+
+}  // namespace pcscreen::frontend::terminal

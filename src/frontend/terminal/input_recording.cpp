@@ -1,0 +1,18 @@
+#include "frontend/terminal/input_recording.hpp"
+
+#include "live/key_script.hpp"
+
+namespace pcscreen::frontend::terminal {
+
+InputRecording::InputRecording(const std::filesystem::path& path)
+    : out_(path, std::ios::binary | std::ios::trunc) {
+  out_ << "# recorded by pcscreen run; see docs/KEY_SCRIPTS.md\n";
+  out_.flush();
+}
+
+void InputRecording::add(const live::InputEvent& event) {
+  out_ << live::format_event(event) << '\n';
+  out_.flush();
+}
+
+}  // namespace pcscreen::frontend::terminal

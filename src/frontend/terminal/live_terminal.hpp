@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "live/application.hpp"
+#include "pc/machine_config.hpp"
+
+namespace pcscreen::frontend::terminal {
+
+// How `pcscreen run` (and every command that runs an application live) runs it.
+struct LiveRunOptions {
+  pc::MachineConfig machine;                         // adapter, rows, mouse
+  bool quiet = false;                                // the beep sends no BEL
+  std::optional<std::filesystem::path> record;       // asciicast v2 of what the terminal is sent
+  std::optional<std::filesystem::path> save_keys;    // the user's input as a key script
+  std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame
+  std::string command = "pcscreen run";              // how messages name the command
+};
+
+// The exit status when there is no terminal to run in.
+inline constexpr int kNoTerminal = 2;
+
+// Runs `application` on a fresh session of `options.machine`, live in the terminal on standard
+// input and output, in real time, until it returns; gives the terminal back as it was found.
+// Returns the application's status; kNoTerminal (with a one-line message on `err`) without a
+// terminal; 1 when the run failed (the message on `err`) or input ended first.
+int run_live_in_terminal(const live::Application& application, const LiveRunOptions& options,
+                         std::ostream& err);
+
+}  // namespace pcscreen::frontend::terminal

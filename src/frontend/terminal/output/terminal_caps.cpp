@@ -1,0 +1,25 @@
+#include "frontend/terminal/output/terminal_caps.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace pcscreen::frontend::terminal {
+
+ColourDepth colour_depth_from_environment(const char* term, const char* colorterm) {
+  if (colorterm != nullptr) {
+    const std::string_view value(colorterm);
+    if (value == "truecolor" || value == "24bit") return ColourDepth::kTrueColour;
+  }
+  if (term == nullptr || term[0] == '\0') return ColourDepth::k16;
+  const std::string_view name(term);
+  if (name.find("256col") != std::string_view::npos) return ColourDepth::k256;
+  // Terminals of the console kind: their names, or a name that starts with one and a dash.
+  constexpr std::array<std::string_view, 8> kSixteen = {"linux",  "vt",   "ansi", "cons25",
+                                                        "pcansi", "mach", "sun",  "dumb"};
+  for (const std::string_view base : kSixteen) {
+    if (name.starts_with(base)) return ColourDepth::k16;
+  }
+  return ColourDepth::k256;
+}
+
+}  // namespace pcscreen::frontend::terminal

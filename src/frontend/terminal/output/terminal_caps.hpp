@@ -1,0 +1,27 @@
+#pragma once
+
+namespace pcscreen::frontend::terminal {
+
+// How many colours the terminal shows: its sixteen standard ones, the xterm 256-colour
+// palette, or any 24-bit colour.
+enum class ColourDepth { k16, k256, kTrueColour };
+
+// What the terminal can do, and its size in cells.
+struct TerminalCaps {
+  ColourDepth colours = ColourDepth::k256;
+  bool sixel = false;  // the terminal draws sixel images (its DA1 reply lists 4)
+  int cols = 80;
+  int rows = 25;
+  // Frames go inside synchronized output (private mode 2026), so the terminal never shows
+  // one half drawn. Set it false for a terminal that answers DECRQM that it lacks the mode:
+  // the 16 bytes a frame would buy it nothing.
+  bool synchronized_output = true;
+};
+
+// The colour depth that TERM and COLORTERM (null when unset) describe: 24-bit when COLORTERM
+// says "truecolor" or "24bit"; the 16 standard colours on the Linux console and terminals of
+// its kind (TERM linux, vt*, ansi, cons25, or no TERM at all); the 256-colour palette
+// otherwise.
+ColourDepth colour_depth_from_environment(const char* term, const char* colorterm);
+
+}  // namespace pcscreen::frontend::terminal

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/render/rgb_image.hpp"
+#include "frontend/terminal/output/display_snapshot.hpp"
+#include "frontend/terminal/output/half_blocks.hpp"
+#include "frontend/terminal/output/screen_writer.hpp"
+#include "frontend/terminal/output/terminal_caps.hpp"
+
+namespace pcscreen::pc {
+class Machine;
+}
+
+namespace pcscreen::frontend::terminal {
+
+// Keeps a terminal showing what the emulated PC's monitor shows, sending only what changed.
+//
+// Text modes go cell for cell, the screen at the terminal's top left: characters as UTF-8
+// (the PC's box and block characters as Unicode's), colours at the terminal's depth, blink as
+// SGR 5, the hardware cursor placed, shaped and shown or hidden. A terminal smaller than the
+// screen shows the part that fits and a one-line note at its foot. Graphics modes go as a
+// sixel image where the terminal draws them, otherwise as upper half blocks in the terminal's
+// whole size.
+class TerminalEncoder {
+ public:
+  explicit TerminalEncoder(TerminalCaps caps);
+
+  // The bytes that bring the terminal from what it shows to what the machine's display shows,
+  // as one synchronized-output frame (private mode 2026, unless the caps say the terminal
+  // lacks it); empty when nothing changed.
+  std::string update(pc::Machine& machine);
+  // The next update repaints everything (after a resize, a resume, or anything else that
+  // drew on the terminal).
+  void invalidate();
+  // The terminal's new size in cells; the next update repaints.
+  void resize(int cols, int rows);
+
+  const TerminalCaps& caps() const { return caps_; }
+
+ private:
+  enum class Showing { kNothing, kText, kHalfBlocks, kSixel };
+
+  void update_text();
+  void update_half_blocks(const RgbImage& picture);
+  void update_sixel(const RgbImage& picture);
+  void start(Showing showing);
+  ScreenWriter::Options writer_options() const;
+
+  TerminalCaps caps_;
+  DisplayReader reader_;
+  HalfBlockPainter half_blocks_;
+  ScreenWriter writer_;
+  Showing showing_ = Showing::kNothing;
+  bool valid_ = false;
+  TextSnapshot text_;    // the screen just read
+  CellGrid view_;        // the part of it the terminal shows
+  int screen_cols_ = 0;  // the size of the text screen the terminal shows now
+  int screen_rows_ = 0;
+  RgbImage sixel_picture_;   // the picture the sixel image on the terminal shows
+  std::vector<bool> dirty_;  // the rows this frame brings up to date
+};
+
+}  // namespace pcscreen::frontend::terminal

@@ -1,0 +1,177 @@
+#include "frontend/terminal/terminal_front_end.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include "frontend/terminal/terminal_modes.hpp"
+#include "pc/machine.hpp"
+
+namespace pcscreen::frontend::terminal {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 4096;
+
+bool is_suspend_key(const live::InputEvent& event) {
+  const auto* key = std::get_if<live::KeyPress>(&event);
+  if (key == nullptr) return false;
+  return key->name == "Ctrl+Z" || key->name == "Ctrl+z";
+}
+
+timespec timeout_until(live::Clock::time_point deadline) {
+  const auto left = std::max(deadline - live::Clock::now(), live::Clock::duration::zero());
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd(TerminalDevice& device, TerminalRestore& restore,
+                                   TerminalFrontEndOptions options)
+    : device_(device),
+      restore_(restore),
+      options_(std::move(options)),
+      size_(device.size()),
+      encoder_(std::make_unique<ScreenEncoder>(caps())) {
+  if (options_.record) {
+    recording_ = std::make_unique<AsciicastWriter>(*options_.record, size_.cols, size_.rows,
+                                                   options_.term, live::Clock::now());
+  }
+  if (options_.dump_screen) dump_ = std::make_unique<ScreenDumpFile>(*options_.dump_screen);
+  send(enter_sequence());
+}
+
+void TerminalFrontEnd::send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!device_.write_all(bytes)) input_ended_ = true;
+  bytes_sent_ += bytes.size();
+  if (recording_) recording_->output(bytes, live::Clock::now());
+}
+
+TerminalCaps TerminalFrontEnd::caps() const {
+  TerminalCaps caps;
+  caps.colours = options_.colours;
+  caps.sixel = sixel_;
+  caps.cols = size_.cols;
+  caps.rows = size_.rows;
+  return caps;
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  // The restore record sends these bytes; the recording ends with them too, so that a player
+  // leaves its screen as the terminal was left.
+  if (recording_) recording_->output(leave_sequence(), live::Clock::now());
+}
+
+bool TerminalFrontEnd::beep_started(pc::Machine& machine) {
+  const pc::Speaker& speaker = machine.speaker();
+  const std::size_t started = speaker.tones().size() + (speaker.sounding() ? 1 : 0);
+  const bool any = started > tones_seen_;
+  tones_seen_ = std::max(tones_seen_, started);
+  return any;
+}
+
+void TerminalFrontEnd::present(pc::Machine& machine) {
+  take_notices();
+  if (repaint_) {
+    encoder_->resize(size_.cols, size_.rows);
+    encoder_->invalidate();
+    repaint_ = false;
+  }
+  std::string bytes = encoder_->update(machine);
+  if (beep_started(machine) && !options_.quiet) bytes += '\a';
+  send(bytes);
+  if (dump_) dump_->update(machine);
+}
+
+void TerminalFrontEnd::take_notices() {
+  const TerminalRestore::Notices notices = restore_.take_notices();
+  if (notices.continued) resume_after_stop();
+  if (notices.resized) {
+    const TerminalSize now = device_.size();
+    if (now != size_ && recording_) recording_->resize(now.cols, now.rows, live::Clock::now());
+    size_ = now;
+    repaint_ = true;
+  }
+}
+
+void TerminalFrontEnd::choose_keyboard_protocol() {
+  const TerminalFeatures& features = parser_.features();
+  if (protocol_chosen_ || !features.primary_attributes_answered) return;
+  protocol_chosen_ = true;
+  kitty_ = features.kitty_keyboard;
+  send(keyboard_protocol_sequence(kitty_));
+  if (features.sixel != sixel_) {
+    sixel_ = features.sixel;
+    encoder_ = std::make_unique<ScreenEncoder>(caps());
+  }
+}
+
+void TerminalFrontEnd::resume_after_stop() {
+  device_.enter_raw_mode();
+  restore_.rearm();
+  send(enter_sequence());
+  if (protocol_chosen_) send(keyboard_protocol_sequence(kitty_));
+  size_ = device_.size();
+  repaint_ = true;
+}
+
+bool TerminalFrontEnd::handle(const live::InputEvent& event, live::InputSink& sink) {
+  if (is_suspend_key(event)) {
+    restore_.suspend();  // back here after fg
+    restore_.take_notices();
+    resume_after_stop();
+    return true;
+  }
+  sink.deliver(event);
+  return true;
+}
+
+bool TerminalFrontEnd::wait_for_input(live::InputSink& sink, live::Clock::time_point deadline) {
+  std::vector<live::InputEvent> events;
+  for (;;) {
+    if (input_ended_) return false;
+    live::Clock::time_point wake = deadline;
+    if (const auto pending = parser_.pending_deadline()) wake = std::min(wake, *pending);
+    pollfd fds[2] = {{device_.input_fd(), POLLIN, 0}, {restore_.notice_fd(), POLLIN, 0}};
+    const timespec timeout = timeout_until(wake);
+    const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+      // A resize or a return from a stop: the caller presents again at once.
+      const bool repaint_was = repaint_;
+      take_notices();
+      if (repaint_ && !repaint_was) return true;
+    }
+    if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
+      char bytes[kReadChunk];
+      const ssize_t n = ::read(device_.input_fd(), bytes, sizeof bytes);
+      if (n == 0) return false;  // the terminal is gone
+      if (n > 0) {
+        parser_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), live::Clock::now(),
+                     events);
+        choose_keyboard_protocol();
+      }
+    } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      return false;
+    }
+    if (const auto pending = parser_.pending_deadline();
+        pending && live::Clock::now() >= *pending) {
+      parser_.flush_pending(events);
+    }
+    if (!events.empty()) {
+      for (const live::InputEvent& event : events)
+        handle(event, sink);
+      return true;
+    }
+    if (live::Clock::now() >= deadline) return true;
+  }
+}
+
+}  // namespace pcscreen::frontend::terminal

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/terminal/asciicast_writer.hpp"
+#include "frontend/terminal/screen_dump.hpp"
+#include "frontend/terminal/terminal_device.hpp"
+#include "frontend/terminal/terminal_parts.hpp"
+#include "frontend/terminal/terminal_restore.hpp"
+#include "live/front_end.hpp"
+
+namespace pcscreen::frontend::terminal {
+
+struct TerminalFrontEndOptions {
+  ColourDepth colours = ColourDepth::k256;
+  bool quiet = false;                                // no BEL for the beep
+  std::optional<std::filesystem::path> record;       // an asciicast v2 file of what is sent
+  std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame
+  std::string term;                                  // TERM, for the recording's header
+};
+
+// The emulated PC's screen in the terminal, and the terminal's keys and mouse for it.
+//
+// The screen sits at the terminal's top left, so that a mouse report's cell is the emulated
+// cell. A terminal smaller than the screen shows what fits, and its last row says so (the
+// encoder writes the note).
+class TerminalFrontEnd final : public live::FrontEnd {
+ public:
+  TerminalFrontEnd(TerminalDevice& device, TerminalRestore& restore,
+                   TerminalFrontEndOptions options);
+  ~TerminalFrontEnd() override;
+  TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+  TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+  void present(pc::Machine& machine) override;
+  bool wait_for_input(live::InputSink& sink, live::Clock::time_point deadline) override;
+
+  // Bytes sent to the terminal so far.
+  std::size_t bytes_sent() const { return bytes_sent_; }
+
+ private:
+  void send(std::string_view bytes);
+  void take_notices();
+  void resume_after_stop();
+  void choose_keyboard_protocol();
+  TerminalCaps caps() const;
+  bool handle(const live::InputEvent& event, live::InputSink& sink);
+  bool beep_started(pc::Machine& machine);
+
+  TerminalDevice& device_;
+  TerminalRestore& restore_;
+  TerminalFrontEndOptions options_;
+  TerminalSize size_;
+  std::unique_ptr<ScreenEncoder> encoder_;  // made again when the terminal's features are known
+  InputParser parser_;
+  std::unique_ptr<AsciicastWriter> recording_;
+  std::unique_ptr<ScreenDumpFile> dump_;
+  bool sixel_ = false;
+  bool repaint_ = true;
+  bool input_ended_ = false;
+  bool protocol_chosen_ = false;  // the terminal answered the queries
+  bool kitty_ = false;
+  std::size_t tones_seen_ = 0;
+  std::size_t bytes_sent_ = 0;
+};
+
+}  // namespace pcscreen::frontend::terminal

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace pcscreen::frontend::terminal {
+
+// Gives the terminal back as it was found, whatever ends the process.
+//
+// The restore record (the terminal's settings and the bytes that undo what was switched on) is
+// kept where a signal handler can reach it: a handler receives no context, so this is the one
+// place where the terminal front end keeps state outside an object. Only async-signal-safe
+// calls (write, tcsetattr) touch it from a handler.
+//
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT restore the terminal and end the process by the same
+// signal; SIGABRT and SIGSEGV restore it and let the fault take its course (a core dump where
+// enabled). SIGTSTP (a Ctrl+Z from outside, or kill -TSTP) restores it and stops; SIGCONT and
+// SIGWINCH are reported through a pipe that the front end polls with the terminal.
+class TerminalRestore {
+ public:
+  enum class Notice : char { kResized = 'W', kContinued = 'C' };
+
+  // Records how to give `fd` back, and installs the handlers. `leave` is what the terminal is
+  // sent before its settings are put back (at most 255 bytes).
+  TerminalRestore(int fd, const termios& saved, std::string_view leave);
+  // Restores the terminal (if still switched) and the signal handlers that were there before.
+  ~TerminalRestore();
+  TerminalRestore(const TerminalRestore&) = delete;
+  TerminalRestore& operator=(const TerminalRestore&) = delete;
+
+  // Sends the leave bytes and puts the saved settings back; the handlers stay.
+  void restore();
+  // Marks the terminal as switched again after a suspension, and catches SIGTSTP again.
+  void rearm();
+  // Ctrl+Z: restores the terminal and stops the process until it is continued (fg).
+  void suspend();
+
+  // The read end of the notice pipe, and what is waiting in it.
+  int notice_fd() const;
+  // Reads every waiting notice; true for each kind seen.
+  struct Notices {
+    bool resized = false;
+    bool continued = false;
+  };
+  Notices take_notices();
+};
+
+}  // namespace pcscreen::frontend::terminal

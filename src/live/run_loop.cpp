@@ -1,0 +1,142 @@
+#include "live/run_loop.hpp"
+
+#include "host/session.hpp"
+#include "pc/input_exhausted.hpp"
+#include "pc/machine.hpp"
+#include "pc/timer_bios.hpp"
+
+namespace pcscreen::live {
+
+namespace {
+
+// Sets a flag for the length of a scope: front end calls do not nest.
+class Busy {
+ public:
+  explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Busy() { flag_ = false; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+RunLoop::RunLoop(host::Session& session, FrontEnd& front_end, WallClock& clock,
+                 RunLoopSettings settings)
+    : session_(session),
+      front_end_(front_end),
+      clock_(clock),
+      settings_(settings),
+      ticks_(clock.now()) {}
+
+RunLoop::~RunLoop() {
+  detach();
+}
+
+void RunLoop::attach() {
+  pc::Machine& machine = session_.machine();
+  machine.clock().take_ticks_from_outside(settings_.checkpoint_virtual_ns,
+                                          [this] { on_checkpoint(); });
+  machine.keyboard().set_input_source([this](bool wait) { return on_key_read(wait); });
+  attached_ = true;
+}
+
+void RunLoop::detach() {
+  if (!attached_) return;
+  pc::Machine& machine = session_.machine();
+  machine.keyboard().set_input_source({});
+  machine.clock().take_ticks_from_outside(0, {});
+  attached_ = false;
+}
+
+int RunLoop::run(const Application& application) {
+  const Clock::time_point start = clock_.now();
+  ticks_ = WallClockTicks(start);
+  ticks_at_last_event_ = 0;
+  last_present_ = start - settings_.busy_present_interval;
+  input_alive_ = true;
+  polled_empty_ = false;
+  attach();
+  int status = 0;
+  try {
+    status = application(session_);
+  } catch (const pc::InputExhausted&) {
+    status = kInputEnded;
+  } catch (...) {
+    detach();
+    throw;
+  }
+  detach();
+  return status;
+}
+
+void RunLoop::deliver(const InputEvent& event) {
+  if (observer_) {
+    const std::uint64_t ticks = ticks_.taken();
+    if (ticks > ticks_at_last_event_) {
+      observer_(Pause{static_cast<unsigned>(ticks - ticks_at_last_event_)});
+    }
+    ticks_at_last_event_ = ticks;
+    if (!std::holds_alternative<Pause>(event)) observer_(event);
+  }
+  // Time passes by the wall clock here: a pause from a front end is only recorded.
+  if (std::holds_alternative<Pause>(event)) return;
+  inject(session_.machine(), event);  // an event the machine cannot take is dropped
+}
+
+void RunLoop::deliver_due_tick() {
+  if (ticks_.take_due(clock_.now())) {
+    session_.machine().request_hardware_interrupt(pc::TimerBios::kVector);
+  }
+}
+
+void RunLoop::present() {
+  Busy busy(in_front_end_);
+  front_end_.present(session_.machine());
+  last_present_ = clock_.now();
+  ++presents_;
+}
+
+void RunLoop::read_input(Clock::time_point deadline) {
+  if (!input_alive_) return;
+  Busy busy(in_front_end_);
+  if (!front_end_.wait_for_input(*this, deadline)) input_alive_ = false;
+}
+
+bool RunLoop::busy_present_due(Clock::time_point now) const {
+  return now - last_present_ >= settings_.busy_present_interval;
+}
+
+bool RunLoop::on_key_read(bool wait) {
+  if (in_front_end_) return input_alive_;
+  const std::uint64_t virtual_now = session_.machine().clock().now_ns();
+  // A poll right after another empty one, with next to no work between them: the application
+  // is waiting for input in a loop, and is treated as if it had asked to wait.
+  const bool idle_poll = !wait && polled_empty_ &&
+                         virtual_now - last_empty_poll_ns_ <= settings_.idle_poll_gap_virtual_ns;
+  deliver_due_tick();
+  if (wait || idle_poll) {
+    present();
+    read_input(ticks_.next_due());
+  } else if (busy_present_due(clock_.now())) {
+    present();
+    read_input(clock_.now());
+  }
+  deliver_due_tick();
+  polled_empty_ = !wait;
+  last_empty_poll_ns_ = session_.machine().clock().now_ns();
+  return input_alive_;
+}
+
+void RunLoop::on_checkpoint() {
+  if (in_front_end_) return;
+  deliver_due_tick();
+  if (busy_present_due(clock_.now())) {
+    present();
+    read_input(clock_.now());
+  }
+}
+
+}  // namespace pcscreen::live

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "live/application.hpp"
+#include "live/front_end.hpp"
+#include "live/input_event.hpp"
+#include "live/wall_clock.hpp"
+#include "live/wall_clock_ticks.hpp"
+
+namespace pcscreen::host {
+class Session;
+}
+
+namespace pcscreen::live {
+
+struct RunLoopSettings {
+  // While the application is busy (never waits for a key) the screen is shown this often.
+  Clock::duration busy_present_interval = std::chrono::microseconds(16'667);
+  // Virtual time between two looks at the wall clock while the application is busy: about a
+  // thousand door operations, so that the look costs nothing that can be measured.
+  std::uint64_t checkpoint_virtual_ns = 1'000'000;
+  // Two key polls that find nothing, this close together in virtual time, mean the
+  // application does nothing but wait for input: the second poll then waits for it.
+  std::uint64_t idle_poll_gap_virtual_ns = 500'000;
+};
+
+// Runs a host application in real time: timer ticks follow the wall clock, and whenever the
+// application reads or polls the keyboard and finds it empty, control goes to the front end,
+// which shows the screen, waits for the user until the next tick at the latest and hands over
+// what the user did. The screen is also shown while the application is busy, at most about 60
+// times a second.
+//
+// While a run loop runs a session, the machine raises no timer tick from virtual time: every
+// tick comes from here.
+class RunLoop final : public InputSink {
+ public:
+  // Every delivered event, each preceded by the timer ticks that passed since the one before
+  // (a Pause), as a key script records them.
+  using Observer = std::function<void(const InputEvent&)>;
+  // The status run() returns when input ended for good while the application waited for it.
+  static constexpr int kInputEnded = 1;
+
+  RunLoop(host::Session& session, FrontEnd& front_end, WallClock& clock,
+          RunLoopSettings settings = {});
+  ~RunLoop() override;
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+
+  void set_observer(Observer observer) { observer_ = std::move(observer); }
+
+  // Runs the application until it returns, and returns its status.
+  int run(const Application& application);
+
+  // Injects one event into the machine (the front end calls this).
+  void deliver(const InputEvent& event) override;
+
+  std::uint64_t ticks_delivered() const { return ticks_.taken(); }
+  std::uint64_t presents() const { return presents_; }
+
+ private:
+  void attach();
+  void detach();
+  bool on_key_read(bool wait);
+  void on_checkpoint();
+  void deliver_due_tick();
+  void present();
+  void read_input(Clock::time_point deadline);
+  bool busy_present_due(Clock::time_point now) const;
+
+  host::Session& session_;
+  FrontEnd& front_end_;
+  WallClock& clock_;
+  RunLoopSettings settings_;
+  Observer observer_;
+  WallClockTicks ticks_;
+  std::uint64_t ticks_at_last_event_ = 0;
+  Clock::time_point last_present_{};
+  std::uint64_t presents_ = 0;
+  std::uint64_t last_empty_poll_ns_ = 0;
+  bool polled_empty_ = false;
+  bool in_front_end_ = false;
+  bool input_alive_ = true;
+  bool attached_ = false;
+};
+
+}  // namespace pcscreen::live

@@ -1,0 +1,117 @@
+// Menus, dialogs and picture windows are popup windows: closing them gives back exactly the
+// screen they covered, in text and in the graphics mode.
+#include <gtest/gtest.h>
+
+#include "apps/edit/picture.hpp"
+#include "apps/edit/popup.hpp"
+#include "apps/edit/screen.hpp"
+#include "apps/edit/window_memory.hpp"
+#include "edit_fixture.hpp"
+#include "host/host_memory.hpp"
+
+namespace pcscreen::apps::edit {
+namespace {
+
+using testing::EditRun;
+using testing::run_editor;
+using testing::same_screen;
+using testing::TempFolder;
+using testing::write_bytes;
+
+struct PopupCase {
+  const char* name;
+  const char* options;
+  const char* open;   // leaves the popup on the screen
+  const char* close;  // takes it away again
+};
+
+void PrintTo(const PopupCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PopupRestore : public ::testing::TestWithParam<PopupCase> {};
+
+// The blinking cursor of the graphics mode is switched off, so that only the screen counts.
+frontend::ScreenPicture still_picture(const EditRun& run) {
+  run.session->client().hide_cursor();
+  return run.picture();
+}
+
+TEST_P(PopupRestore, ClosingGivesBackTheScreenUnderIt) {
+  TempFolder folder;
+  const std::string file = folder.file("under.txt");
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    text += "line " + std::to_string(i) + ": the screen under a popup must come back\n";
+  }
+  write_bytes(file, text);
+  const std::string before = "key Down\nkey Down\ntext typed \n";
+  const EditRun plain = run_editor(file, before, GetParam().options);
+  const EditRun open = run_editor(file, before + GetParam().open, GetParam().options);
+  const EditRun closed =
+      run_editor(file, before + GetParam().open + GetParam().close, GetParam().options);
+  const frontend::ScreenPicture expected = still_picture(plain);
+  EXPECT_FALSE(same_screen(expected, still_picture(open))) << "the popup was not shown";
+  EXPECT_TRUE(same_screen(expected, still_picture(closed)));
+  EXPECT_TRUE(closed.session->host().errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, PopupRestore,
+    ::testing::Values(
+        PopupCase{"FileMenu", "", "key Alt+F\n", "key Esc\n"},
+        PopupCase{"EveryMenuInTurn", "", "key F10\nkey Right\nkey Right\nkey Right\n",
+                  "key Right\nkey Esc\n"},
+        PopupCase{"MenuByMouse", "", "move 18 0\ndown left\nup left\n",
+                  // Typing hides the mouse pointer again.
+                  "move 60 20\ndown left\nup left\ntext x\nkey Backspace\n"},
+        PopupCase{"FindDialog", "", "key F5\ntext abc\n", "key Esc\n"},
+        PopupCase{"OpenDialog", "", "key F4\n", "key Esc\n"},
+        PopupCase{"GoToLineDialog", "", "key F6\n", "key Esc\n"},
+        PopupCase{"SaveAsDialog", "", "key Alt+F\nkey a\n", "key Esc\n"},
+        PopupCase{"Help", "", "key F1\n", "key Esc\n"},
+        PopupCase{"About", "", "key Alt+H\nkey a\n", "key Enter\n"},
+        PopupCase{"UnsavedChangesQuestion", "", "key Alt+X\n", "key Esc\n"},
+        PopupCase{"NotFoundMessage", "", "key F5\ntext nowhere\nkey Enter\n", "key Enter\n"},
+        PopupCase{"Palette", "", "key Alt+V\nkey p\nkey Down\nkey +\nkey +\n", "key Esc\n"},
+        PopupCase{"PictureFromText", "", "key Alt+V\nkey i\n", "key a\nkey b\n"},
+        PopupCase{"GraphicsViewMenu", "G", "key Alt+E\n", "key Esc\n"},
+        PopupCase{"GraphicsViewDialog", "G", "key F5\ntext abc\n", "key Esc\n"},
+        PopupCase{"GraphicsViewPicture", "G", "key Alt+V\nkey i\n", "key a\nkey b\n"},
+        PopupCase{"BlackAndWhiteMenu", "P", "key Alt+S\n", "key Esc\n"}),
+    [](const ::testing::TestParamInfo<PopupCase>& param_info) { return param_info.param.name; });
+
+TEST(PictureWindow, TheNoteOverThePictureSavesThePixelsUnderIt) {
+  host::Session session(testing::editor_machine());
+  Screen screen(session);
+  screen.start("G");
+  screen.fill(0, 0, 80, 25, '.', 0x1700);
+  WindowMemory memory(session.host(), 40000);
+  const Rect rect{20, 6, 30, 8};
+  Popup picture(screen, memory, rect, 0x7000, 4);
+  ASSERT_TRUE(picture.shown());
+  ASSERT_TRUE(screen.graphics());
+  const int width = rect.width - 2;
+  const std::vector<std::uint8_t> pixels =
+      logo_pixels(width, (rect.height - 2) * screen.facts().graphics_cell_height);
+  const FarPtr image = memory.take(static_cast<std::uint32_t>(pixels.size()));
+  host::copy_into_memory(session.machine().memory(), image.linear(), pixels);
+  screen.draw_image(0, 0, width, rect.height - 2, image);
+  screen.hide_cursor();
+  const auto shot = [&] {
+    return frontend::render_display(frontend::display_hardware_of(session.machine()));
+  };
+  const frontend::ScreenPicture with_picture = shot();
+  {
+    Popup note(screen, memory, Rect{24, 11, 22, 5}, 0x7000);
+    draw_frame(screen, note.rect(), 0x7000, "note");
+    screen.hide_cursor();
+    EXPECT_FALSE(same_screen(with_picture, shot()));
+  }
+  EXPECT_TRUE(same_screen(with_picture, shot()));
+  EXPECT_FALSE(screen.image_lost());
+  EXPECT_FALSE(screen.take_failure().has_value());
+}
+
+}  // namespace
+}  // namespace pcscreen::apps::edit

@@ -1,0 +1,183 @@
+#include "live/run_loop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/session.hpp"
+#include "input/key_codes.hpp"
+#include "live_fakes.hpp"
+#include "pc/virtual_clock.hpp"
+
+namespace pcscreen::live {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ScriptedFrontEnd;
+using testing::SteppedClock;
+
+constexpr std::uint16_t kAltX = input::KEY_ALT_A + ('X' - 'A');
+
+// Ticks due from the start to `elapsed`, on the wall clock's grid.
+std::uint64_t ticks_within(Clock::duration elapsed) {
+  std::uint64_t n = 0;
+  while (WallClockTicks::offset(n + 1) <= elapsed)
+    ++n;
+  return n;
+}
+
+// Reads keys with FN_GET_KEY until Alt+X; keeps every key code.
+struct KeyReader {
+  std::vector<std::uint16_t> keys;
+  int operator()(host::Session& session) {
+    session.client().init("");
+    for (;;) {
+      const std::uint16_t key = session.client().get_key();
+      keys.push_back(key);
+      if (key == kAltX) return 7;
+    }
+  }
+};
+
+TEST(RunLoop, BlockingReadsWaitUntilTheNextTickAndTicksFollowTheWallClock) {
+  host::Session session;
+  SteppedClock clock;
+  ScriptedFrontEnd front_end(clock, {{1s, TextInput{"a"}}, {10s, KeyPress{"Alt+X"}}});
+  RunLoop loop(session, front_end, clock);
+  const std::uint32_t ticks_before = session.machine().ticks();
+  KeyReader reader;
+  EXPECT_EQ(loop.run([&reader](host::Session& s) { return reader(s); }), 7);
+
+  EXPECT_EQ(reader.keys, (std::vector<std::uint16_t>{'a', kAltX}));
+  EXPECT_EQ(loop.ticks_delivered(), ticks_within(10s));
+  EXPECT_EQ(session.machine().ticks() - ticks_before, loop.ticks_delivered());
+  // Every wait ends at the next tick at the latest, and each is preceded by a present.
+  for (std::size_t i = 1; i < front_end.deadlines.size(); ++i) {
+    // (Whole nanoseconds: the fraction of a tick shows as one more now and then.)
+    EXPECT_LE(front_end.deadlines[i] - front_end.deadlines[i - 1], WallClockTicks::offset(1) + 1ns);
+  }
+  EXPECT_GE(front_end.presents, front_end.waits);
+}
+
+TEST(RunLoop, TheObserverSeesEveryEventAfterThePauseBeforeIt) {
+  host::Session session;
+  SteppedClock clock;
+  ScriptedFrontEnd front_end(
+      clock, {{1s, TextInput{"a"}}, {1s, KeyPress{"F10"}}, {2s, KeyPress{"Alt+X"}}});
+  RunLoop loop(session, front_end, clock);
+  std::vector<InputEvent> seen;
+  loop.set_observer([&seen](const InputEvent& event) { seen.push_back(event); });
+  KeyReader reader;
+  loop.run([&reader](host::Session& s) { return reader(s); });
+  const auto first = static_cast<unsigned>(ticks_within(1s));
+  const auto second = static_cast<unsigned>(ticks_within(2s) - first);
+  EXPECT_EQ(seen, (std::vector<InputEvent>{Pause{first}, TextInput{"a"}, KeyPress{"F10"},
+                                           Pause{second}, KeyPress{"Alt+X"}}));
+  EXPECT_EQ(reader.keys, (std::vector<std::uint16_t>{'a', input::KEY_F10, kAltX}));
+}
+
+TEST(RunLoop, AStallDeliversOneLateTickNotABurst) {
+  host::Session session;
+  SteppedClock clock;
+  // The process is stopped for 30 s on its way to the key at 1 s.
+  ScriptedFrontEnd front_end(clock, {{1s, TextInput{"a"}, 30s}, {32s, KeyPress{"Alt+X"}}});
+  RunLoop loop(session, front_end, clock);
+  KeyReader reader;
+  loop.run([&reader](host::Session& s) { return reader(s); });
+  // Up to 1 s, one tick for the whole stall, then the ticks of the second after it.
+  const std::uint64_t expected = ticks_within(1s) + 1 + ticks_within(1s);
+  EXPECT_GE(loop.ticks_delivered(), expected - 1);
+  EXPECT_LE(loop.ticks_delivered(), expected + 1);
+  EXPECT_LT(loop.ticks_delivered(), ticks_within(32s) / 4);
+}
+
+TEST(RunLoop, VirtualTimeRaisesNoTickWhileTheLoopRuns) {
+  host::Session session;
+  SteppedClock clock;  // stands still: no tick is ever due
+  ScriptedFrontEnd front_end(clock, {});
+  RunLoop loop(session, front_end, clock);
+  pc::Machine& machine = session.machine();
+  const std::uint32_t ticks_before = machine.ticks();
+  std::uint64_t virtual_ns = 0;
+  loop.run([&](host::Session& s) {
+    s.client().init("");
+    const std::uint64_t start = machine.clock().now_ns();
+    while (machine.clock().now_ns() - start < 20 * pc::VirtualClock::kTickNs)
+      s.client().write_text(0, 0, "busy", 0x0700);
+    virtual_ns = machine.clock().now_ns() - start;
+    return 0;
+  });
+  EXPECT_GE(virtual_ns, 20 * pc::VirtualClock::kTickNs);
+  EXPECT_EQ(machine.ticks(), ticks_before);
+  // Afterwards virtual time ticks again, as in every headless run.
+  EXPECT_FALSE(machine.clock().ticks_from_outside());
+  machine.advance_ticks(3);
+  EXPECT_EQ(machine.ticks(), ticks_before + 3);
+}
+
+TEST(RunLoop, ABusyApplicationIsShownAtMostSixtyTimesASecond) {
+  host::Session session;
+  SteppedClock clock(200us);  // every look at the clock finds it moved on
+  ScriptedFrontEnd front_end(clock, {});
+  RunLoop loop(session, front_end, clock);
+  int frames = 0;
+  loop.run([&](host::Session& s) {
+    s.client().init("");
+    while (clock.peek() < SteppedClock::start() + 2s) {
+      s.client().write_text(0, 0, "frame " + std::to_string(++frames), 0x0700);
+    }
+    return 0;
+  });
+  EXPECT_EQ(front_end.waits, front_end.presents);  // each present also reads input at once
+  EXPECT_GE(front_end.presents, 100);
+  EXPECT_LE(front_end.presents, 121);
+  EXPECT_NE(front_end.last_screen.find("frame "), std::string::npos);
+  EXPECT_GE(loop.ticks_delivered(), ticks_within(2s) - 1);
+  EXPECT_LE(loop.ticks_delivered(), ticks_within(2s) + 1);
+}
+
+TEST(RunLoop, APollingLoopWaitsForInputInsteadOfSpinning) {
+  host::Session session;
+  SteppedClock clock;
+  ScriptedFrontEnd front_end(clock, {{1s, TextInput{"q"}}});
+  RunLoop loop(session, front_end, clock);
+  std::uint64_t polls = 0;
+  std::uint16_t key = 0;
+  loop.run([&](host::Session& s) {
+    s.client().init("");
+    while (!s.client().key_ready())
+      ++polls;
+    key = s.client().get_key();
+    return 0;
+  });
+  EXPECT_EQ(key, 'q');
+  // Idle polls wait for the next tick: about one wait per tick, not one per poll.
+  EXPECT_LE(front_end.waits, static_cast<int>(ticks_within(1s)) + 3);
+  EXPECT_LE(polls, 2 * ticks_within(1s) + 6);
+}
+
+TEST(RunLoop, InputThatEndsForGoodEndsTheRun) {
+  host::Session session;
+  SteppedClock clock;
+  ScriptedFrontEnd front_end(clock, {{1s, TextInput{"a"}}});
+  front_end.end_after_script = true;
+  RunLoop loop(session, front_end, clock);
+  KeyReader reader;
+  EXPECT_EQ(loop.run([&reader](host::Session& s) { return reader(s); }), RunLoop::kInputEnded);
+  EXPECT_EQ(reader.keys, std::vector<std::uint16_t>{'a'});
+  EXPECT_FALSE(session.machine().clock().ticks_from_outside());
+}
+
+TEST(RunLoop, AnApplicationsExceptionLeavesTheMachineAsItWas) {
+  host::Session session;
+  SteppedClock clock;
+  ScriptedFrontEnd front_end(clock, {});
+  RunLoop loop(session, front_end, clock);
+  EXPECT_THROW(loop.run([](host::Session&) -> int { throw std::runtime_error("broken"); }),
+               std::runtime_error);
+  EXPECT_FALSE(session.machine().clock().ticks_from_outside());
+}
+
+}  // namespace
+}  // namespace pcscreen::live
