@@ -1,8 +1,8 @@
 #include <utility>
 
 #include "api/session_impl.hpp"
-#include "frontend/render/text_dump.hpp"
 #include "frontend/terminal/input_recording.hpp"
+#include "frontend/terminal/output/terminal_caps.hpp"
 #include "frontend/terminal/terminal_front_end.hpp"
 #include "frontend/terminal/terminal_modes.hpp"
 #include "live/run_loop.hpp"
