@@ -56,11 +56,11 @@ class TerminalFrontEnd final : public live::FrontEnd {
   TerminalRestore& restore_;
   TerminalFrontEndOptions options_;
   TerminalSize size_;
+  bool sixel_ = false;  // before the encoder: caps() reads it to make the encoder
   std::unique_ptr<ScreenEncoder> encoder_;  // made again when the terminal's features are known
   InputParser parser_;
   std::unique_ptr<AsciicastWriter> recording_;
   std::unique_ptr<ScreenDumpFile> dump_;
-  bool sixel_ = false;
   bool repaint_ = true;
   bool input_ended_ = false;
   bool protocol_chosen_ = false;  // the terminal answered the queries
