@@ -74,6 +74,18 @@ TEST(TerminalEncoder, SendsNothingWhenNothingChanged) {
   EXPECT_EQ(s.show(), "");
 }
 
+TEST(TerminalEncoder, RepeatsOnlyAsciiCharacters) {
+  ShownScreen s;
+  s.session.client().fill_rect(2, 4, 40, 1, '-', kYellowOnBlue);
+  const std::string dashes = s.show();
+  EXPECT_NE(dashes.find("-\x1b[39b"), std::string::npos) << escaped(dashes);
+  s.session.client().fill_rect(2, 5, 40, 1, 0xCD, kYellowOnBlue);  // CP437 double line
+  const std::string lines = s.show();
+  EXPECT_EQ(lines.find("b"), std::string::npos) << escaped(lines);
+  EXPECT_EQ(count_of(lines, "\u2550"), 40) << escaped(lines);
+  EXPECT_EQ(s.differences(), "");
+}
+
 TEST(TerminalEncoder, LeavesOutSynchronizedOutputWhereTheTerminalLacksIt) {
   host::Session session;
   TerminalCaps caps{ColourDepth::k256, false, 80, 25};
