@@ -179,10 +179,7 @@ void draw_every_cell(Screen& s, int variant) {
 
 class PcscreenScreen final : public Screen {
  public:
-  explicit PcscreenScreen(const CountingPipe& pipe)
-      : pipe_(pipe),
-        encoder_(frontend::terminal::TerminalCaps{frontend::terminal::ColourDepth::k256, false,
-                                                  kCols, kRows}) {
+  explicit PcscreenScreen(const CountingPipe& pipe) : pipe_(pipe), encoder_(caps()) {
     session_.client().init("");
   }
   void clear(int fg, int bg) override {
@@ -225,6 +222,14 @@ class PcscreenScreen final : public Screen {
   std::size_t sent() override { return pipe_.drain(); }
 
  private:
+  // The terminal ncurses is told it has: xterm-256color.
+  static frontend::terminal::TerminalCaps caps() {
+    frontend::terminal::TerminalCaps caps{
+        frontend::terminal::colour_depth_from_environment(kTerm, nullptr), false, kCols, kRows};
+    caps.repeat_any_character =
+        frontend::terminal::repeat_any_character_from_environment(kTerm, nullptr);
+    return caps;
+  }
   static std::uint16_t u(int value) { return static_cast<std::uint16_t>(value); }
   static std::uint16_t attribute(int fg, int bg) {
     return static_cast<std::uint16_t>((bg << 12) | (fg << 8));

@@ -334,6 +334,22 @@ def test_256_colours_show_the_same_screen():
         t.close()
 
 
+def adapter_test(adapter, rows="25", size=(80, 25)):
+    def run():
+        t = Tmux(cols=size[0], rows=size[1], extra_args=["--adapter", adapter, "--rows", rows])
+        try:
+            t.started()
+            t.literal("m")
+            t.keys("F1")
+            wait_for("the keys", lambda: "F1" in t.plain())
+            t.settled_compare()
+            t.keys("M-x")
+            check(t.exit_status() == 0, "no clean exit")
+        finally:
+            t.close()
+    return run
+
+
 def test_resize_shows_what_fits_and_repaints():
     t = Tmux()
     try:
@@ -484,6 +500,9 @@ TESTS = {
         test_typing_shows_the_emulated_screen_cell_for_cell,
     "sixteen_colours_show_the_same_screen": test_sixteen_colours_show_the_same_screen,
     "256_colours_show_the_same_screen": test_256_colours_show_the_same_screen,
+    "mda_screen_shows_cell_for_cell": adapter_test("mda"),
+    "cga_screen_shows_cell_for_cell": adapter_test("cga"),
+    "vga_50_rows_show_cell_for_cell": adapter_test("vga", "50", (80, 50)),
     "resize_shows_what_fits_and_repaints": test_resize_shows_what_fits_and_repaints,
     "sigterm_restores_the_terminal": signal_test(signal.SIGTERM),
     "sigint_restores_the_terminal": signal_test(signal.SIGINT),

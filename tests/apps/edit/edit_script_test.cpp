@@ -174,6 +174,34 @@ TEST(EditScript, OpenAnotherFileAndSaveItUnderANewName) {
   EXPECT_FALSE(saved.app->document().modified);
 }
 
+TEST(EditScript, TheWheelScrollsTheText) {
+  TempFolder folder;
+  const std::string file = folder.file("w.txt");
+  std::string text;
+  for (int i = 1; i <= 80; ++i)
+    text += "row " + std::to_string(i) + "\n";
+  write_bytes(file, text);
+  const std::string screen = run_editor(file, "wheel 12\n").text();
+  EXPECT_EQ(screen.find("row 1\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("row 37\n"), std::string::npos) << screen;
+  const std::string back = run_editor(file, "wheel 12\nwheel -12\n").text();
+  EXPECT_NE(back.find("row 14\n"), std::string::npos) << back;
+}
+
+TEST(EditScript, TheMousePointerHidesWhileTyping) {
+  TempFolder folder;
+  const std::string file = folder.file("p.txt");
+  write_bytes(file, "x\n");
+  const auto attribute_at = [](const EditRun& run, int col, int row) {
+    return run.session->machine().text_cell(col, row) >> 8;
+  };
+  const EditRun pointing = run_editor(file, "move 40 10\n");
+  const EditRun typing = run_editor(file, "move 40 10\ntext a\n");
+  const EditRun plain = run_editor(file, "");
+  EXPECT_NE(attribute_at(pointing, 40, 10), attribute_at(plain, 40, 10)) << "the pointer shows";
+  EXPECT_EQ(attribute_at(typing, 40, 10), attribute_at(plain, 40, 10)) << "and hides on a key";
+}
+
 TEST(EditScript, AClickPicksAMenuItem) {
   TempFolder folder;
   const std::string file = folder.file("c.txt");

@@ -104,6 +104,11 @@ TEST(GraphicsInATerminal, HalfBlocksShowThePictureAtTheTerminalsSize) {
   EXPECT_GT(change.size(), 0u);
   EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 80, 30), "");
   EXPECT_EQ(encoder.update(s.session.machine()), "");
+
+  // The band drawn again takes the picture back to what it was two frames ago.
+  ASSERT_EQ(s.session.client().xor_band(400, 300, 16, 16), 0);
+  judge.feed(encoder.update(s.session.machine()));
+  EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 80, 30), "");
 }
 
 TEST(GraphicsInATerminal, HalfBlocksFollowATerminalOfAnotherSize) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -45,10 +46,16 @@ CellGrid random_grid(std::mt19937& random) {
 // Scrolls of either form (a scroll region, or lines deleted and inserted), from cursors
 // anywhere, leave the terminal as the writer takes it to be.
 TEST(ScreenWriter, ScrollsLeaveTheTerminalAsTheWriterKeepsIt) {
-  for (const int term_rows : {kRows, kRows + 3}) {
-    std::mt19937 random(static_cast<unsigned>(term_rows));
-    ScreenWriter writer(ScreenWriter::Options{ColourDepth::k256, true, kCols});
-    VtermJudge judge(kCols, term_rows);
+  // With SU and SD, and without them (the Linux console), on a terminal as tall as the view
+  // and on a taller one.
+  for (const int term_rows : {kRows, kRows + 3, -kRows, -kRows - 3}) {
+    std::mt19937 random(static_cast<unsigned>(term_rows + 100));
+    const bool scroll_up_down = term_rows > 0;
+    ScreenWriter writer(ScreenWriter::Options{.depth = ColourDepth::k256,
+                                              .repeat = scroll_up_down,
+                                              .scroll_up_down = scroll_up_down,
+                                              .term_cols = kCols});
+    VtermJudge judge(kCols, std::abs(term_rows));
     writer.clear(kCols, kRows, 4);
     for (int step = 0; step < 200; ++step) {
       const CellGrid want = random_grid(random);
@@ -63,7 +70,8 @@ TEST(ScreenWriter, ScrollsLeaveTheTerminalAsTheWriterKeepsIt) {
       const int amount =
           (1 + static_cast<int>(random() % static_cast<unsigned>(span - 1 > 0 ? span - 1 : 1))) *
           (random() % 2 == 0 ? 1 : -1);
-      writer.scroll(top, bottom, amount, static_cast<TermColour>(random() % 3 + 1), term_rows);
+      writer.scroll(top, bottom, amount, static_cast<TermColour>(random() % 3 + 1),
+                    std::abs(term_rows));
       judge.feed(writer.out());
       writer.out().clear();
       std::string where;
@@ -75,7 +83,7 @@ TEST(ScreenWriter, ScrollsLeaveTheTerminalAsTheWriterKeepsIt) {
 }
 
 TEST(ScreenWriter, DeletesAndInsertsLinesWhereThatIsShorterThanARegion) {
-  ScreenWriter writer(ScreenWriter::Options{ColourDepth::k256, true, 80});
+  ScreenWriter writer(ScreenWriter::Options{.depth = ColourDepth::k256, .term_cols = 80});
   writer.clear(80, 25, 4);
   writer.place_cursor(CursorState{true, 2, 5, CursorShape::kBlock});
   writer.out().clear();
@@ -92,6 +100,19 @@ TEST(ScreenWriter, DeletesAndInsertsLinesWhereThatIsShorterThanARegion) {
   writer.out().clear();
   writer.scroll(10, 24, 2, 4, 25);
   EXPECT_EQ(escaped(writer.out()), escaped("\x1b[11H\x1b[2M"));
+}
+
+TEST(ScreenWriter, ScrollsTheWholeScreenWithoutSuWhereTheTerminalLacksIt) {
+  ScreenWriter writer(ScreenWriter::Options{
+      .depth = ColourDepth::k16, .repeat = false, .scroll_up_down = false, .term_cols = 80});
+  writer.clear(80, 25, 1);
+  writer.place_cursor(CursorState{true, 0, 0, CursorShape::kBlock});
+  writer.out().clear();
+  writer.scroll(0, 24, 1, 1, 25);
+  EXPECT_EQ(escaped(writer.out()), escaped("\x1b[M"));
+  writer.out().clear();
+  writer.scroll(0, 24, -3, 1, 25);
+  EXPECT_EQ(escaped(writer.out()), escaped("\x1b[3L"));
 }
 
 }  // namespace

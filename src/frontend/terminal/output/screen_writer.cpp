@@ -200,7 +200,7 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
         }
         continue;
       }
-    } else if (options_.repeat && count > 2) {
+    } else if (options_.repeat && count > 2 && (cell.ch < 0x80 || options_.repeat_any)) {
       const auto width = static_cast<std::size_t>(utf8_length(cell.ch));
       const std::size_t repeat = width + csi_length(count - 1);
       if (repeat < width * static_cast<std::size_t>(count)) {
@@ -223,7 +223,7 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
 void ScreenWriter::scroll(int top, int bottom, int amount, TermColour fill, int term_rows) {
   const int lines = std::abs(amount);
   select(blank_cell(fill));
-  if (top == 0 && bottom == term_rows - 1) {
+  if (top == 0 && bottom == term_rows - 1 && options_.scroll_up_down) {
     append_csi(out_, lines, amount > 0 ? 'S' : 'T');
   } else {
     // Two ways: a scroll region (DECSTBM, SU or SD, and the reset, which homes the cursor), or
@@ -246,16 +246,18 @@ void ScreenWriter::scroll(int top, int bottom, int amount, TermColour fill, int 
     std::size_t by_lines = 0;
     CursorPlace at = cursor_;
     for (int i = 0; i < count; ++i) {
+      // DL and IL work from any column of the row.
       const int col = at.col >= 0 ? at.col : 0;
-      by_lines += cheapest_move_length(at, edits[i].row, col) + csi_length(lines);
+      if (at.row != edits[i].row) by_lines += cheapest_move_length(at, edits[i].row, col);
+      by_lines += csi_length(lines);
       at = CursorPlace{edits[i].row, -1};
     }
     const std::size_t by_region = 4 + std::to_string(top + 1).size() +
                                   std::to_string(bottom + 1).size() + csi_length(lines) + 3;
-    if (by_lines <= by_region) {
+    if (by_lines <= by_region || !options_.scroll_up_down) {
       for (int i = 0; i < count; ++i) {
         const int col = cursor_.col >= 0 ? cursor_.col : 0;
-        append_cheapest_move(out_, cursor_, edits[i].row, col);
+        if (cursor_.row != edits[i].row) append_cheapest_move(out_, cursor_, edits[i].row, col);
         append_csi(out_, lines, edits[i].final);
         // Terminals differ on whether DL and IL take the cursor to the first column.
         cursor_ = CursorPlace{edits[i].row, -1};

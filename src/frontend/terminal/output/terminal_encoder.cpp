@@ -48,9 +48,16 @@ TerminalEncoder::TerminalEncoder(TerminalCaps caps)
     : caps_(caps), reader_(caps.colours), half_blocks_(caps.colours), writer_(writer_options()) {}
 
 ScreenWriter::Options TerminalEncoder::writer_options() const {
-  // The Linux console and terminals of its kind, which have sixteen colours, lack REP.
-  return ScreenWriter::Options{caps_.colours, caps_.colours != ColourDepth::k16,
-                               std::max(caps_.cols, 1)};
+  // The Linux console and terminals of its kind, which have sixteen colours, lack REP and
+  // SU/SD; they scroll by deleting and inserting lines.
+  const bool modern = caps_.colours != ColourDepth::k16;
+  ScreenWriter::Options options;
+  options.depth = caps_.colours;
+  options.repeat = modern;
+  options.repeat_any = modern && caps_.repeat_any_character;
+  options.scroll_up_down = modern;
+  options.term_cols = std::max(caps_.cols, 1);
+  return options;
 }
 
 void TerminalEncoder::invalidate() {
@@ -77,11 +84,18 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
     if (reader_.read_text(machine, text_)) {
       update_text();
     } else {
-      const RgbImage picture = DisplayReader::read_picture(machine);
-      if (caps_.sixel) {
-        update_sixel(picture);
-      } else {
-        update_half_blocks(picture);
+      // The picture is drawn again only when the planes or registers changed since the last
+      // look, or the terminal does not show it.
+      const bool changed = reader_.picture_changed(machine);
+      const bool shown =
+          valid_ && (showing_ == Showing::kHalfBlocks || showing_ == Showing::kSixel);
+      if (changed || !shown) {
+        const RgbImage picture = DisplayReader::read_picture(machine);
+        if (caps_.sixel) {
+          update_sixel(picture);
+        } else {
+          update_half_blocks(picture);
+        }
       }
     }
   }
