@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "apps/edit/text_buffer.hpp"
 #include "apps/edit/text_codec.hpp"
@@ -78,6 +79,9 @@ std::vector<std::string> EditorTarget::run(std::span<const std::uint8_t> input) 
   for (const live::ScriptLine& line : script) {
     try {
       if (!live::inject(machine_->machine, line.event)) {
+        // A key name the keyboard does not know is found when the script is played, as the
+        // format has it; every other event a script parses to is one the PC takes.
+        if (std::holds_alternative<live::KeyPress>(line.event)) break;
         found.push_back("line " + std::to_string(line.line) + " parses but the PC refuses it");
         break;
       }
@@ -86,7 +90,7 @@ std::vector<std::string> EditorTarget::run(std::span<const std::uint8_t> input) 
       break;
     }
     while (machine_->machine.keyboard().buffered() > 8) {
-      platform::Regs regs{.ax = 0x0000};
+      platform::Regs regs{.ax = 0x1000};  // the extended read takes every key there is
       machine_->machine.interrupt(0x16, regs);
     }
   }

@@ -16,7 +16,8 @@ namespace pcscreen::fuzz {
 //         the text buffer;
 //   odd:  a key script (the rest of the input as text), which either parses or is refused
 //         with the line that is wrong; a script that parses formats to text that parses to the
-//         same events, and the PC takes each of them.
+//         same events, and the PC takes each of them (all but key names it does not know,
+//         which the format leaves to be found when the script is played).
 class EditorTarget {
  public:
   EditorTarget();

@@ -95,7 +95,7 @@ std::vector<std::string> TerminalInputTarget::run(std::span<const std::uint8_t> 
     }
     // Keep the keyboard buffer from filling: the keys are taken as a program would read them.
     while (machine_->machine.keyboard().buffered() > 8) {
-      platform::Regs regs{.ax = 0x0000};
+      platform::Regs regs{.ax = 0x1000};  // the extended read takes every key there is
       machine_->machine.interrupt(0x16, regs);
     }
   }
