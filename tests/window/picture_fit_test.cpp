@@ -19,23 +19,22 @@ TEST_P(PictureFit, TheLargestWholeMultipleCentred) {
   EXPECT_EQ(fit_picture(c.picture, c.aspect, c.area), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PictureFit,
-    ::testing::Values(
-        // A window of the picture's own size, and of twice it.
-        FitCase{{720, 400}, false, {720, 400}, {0, 0, 720, 400}},
-        FitCase{{720, 400}, false, {1440, 800}, {0, 0, 1440, 800}},
-        // 4:3: 720 wide gives 540 high.
-        FitCase{{720, 400}, true, {720, 540}, {0, 0, 720, 540}},
-        FitCase{{640, 350}, true, {1280, 960}, {0, 0, 1280, 960}},
-        // Full screen on 1920x1080: twice fits, three times does not; centred.
-        FitCase{{720, 400}, false, {1920, 1080}, {240, 140, 1440, 800}},
-        FitCase{{640, 480}, false, {1920, 1080}, {320, 60, 1280, 960}},
-        FitCase{{720, 400}, true, {1920, 1080}, {240, 0, 1440, 1080}},
-        // A window smaller than the picture: shrunk in its shape.
-        FitCase{{640, 480}, false, {320, 480}, {0, 120, 320, 240}},
-        FitCase{{640, 480}, false, {640, 240}, {160, 0, 320, 240}},
-        FitCase{{720, 400}, false, {0, 0}, {0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Cases, PictureFit,
+                         ::testing::Values(
+                             // A window of the picture's own size, and of twice it.
+                             FitCase{{720, 400}, false, {720, 400}, {0, 0, 720, 400}},
+                             FitCase{{720, 400}, false, {1440, 800}, {0, 0, 1440, 800}},
+                             // 4:3: 720 wide gives 540 high.
+                             FitCase{{720, 400}, true, {720, 540}, {0, 0, 720, 540}},
+                             FitCase{{640, 350}, true, {1280, 960}, {0, 0, 1280, 960}},
+                             // Full screen on 1920x1080: twice fits, three times does not; centred.
+                             FitCase{{720, 400}, false, {1920, 1080}, {240, 140, 1440, 800}},
+                             FitCase{{640, 480}, false, {1920, 1080}, {320, 60, 1280, 960}},
+                             FitCase{{720, 400}, true, {1920, 1080}, {240, 0, 1440, 1080}},
+                             // A window smaller than the picture: shrunk in its shape.
+                             FitCase{{640, 480}, false, {320, 480}, {0, 120, 320, 240}},
+                             FitCase{{640, 480}, false, {640, 240}, {160, 0, 320, 240}},
+                             FitCase{{720, 400}, false, {0, 0}, {0, 0, 0, 0}}));
 
 TEST(PictureFit, WindowSizes) {
   EXPECT_EQ(window_size_for({720, 400}, 1, false), (Size{720, 400}));

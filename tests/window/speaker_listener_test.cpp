@@ -81,7 +81,8 @@ TEST(SpeakerListener, TheDriversBeepBetweenTwoLooksPlaysForItsLength) {
   ASSERT_EQ(session.machine().speaker().tones().size(), 1u);
   const pc::Speaker::Tone tone = session.machine().speaker().tones()[0];
   EXPECT_FALSE(wave.open_tone());
-  const auto length = static_cast<std::size_t>(static_cast<double>(tone.duration_ns) * 1e-9 * kRate);
+  const auto length =
+      static_cast<std::size_t>(static_cast<double>(tone.duration_ns) * 1e-9 * kRate);
   EXPECT_NEAR(static_cast<double>(wave.queued_samples()), static_cast<double>(length), 1.0);
   const std::vector<std::int16_t> heard = take(wave, wave.queued_samples() + 1000);
   EXPECT_NEAR(frequency_of(heard, kRate), 1193182.0 / 0x0650, 1193182.0 / 0x0650 * 0.05);
