@@ -2,7 +2,7 @@
 
 // A case beside its floor in the same run: batches of the case and of the floor (a memcpy,
 // memset or memcmp of the bytes the case is about) take turns, so that the `ratio` counter
-// compares the two under the same load of the machine. The time reported is that of one call
+// compares the two under the same load of the machine. The time reported is that of one batch
 // of the case; the counters give each call's time in nanoseconds and their ratio.
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,7 @@ void paired_with_floor(benchmark::State& state, int batch, Case&& run_case, Floo
     const auto t2 = Clock::now();
     case_time += t1 - t0;
     floor_time += t2 - t1;
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / batch);
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
   const double calls = static_cast<double>(state.iterations()) * batch;
   state.counters["case_ns"] = 1e9 * case_time.count() / calls;

@@ -1,16 +1,17 @@
-// The refresh of an 80 x 25 screen on the emulated VGA, beside a memcmp of the same 4000 bytes
-// (shadow against mirror) in the same run. Goals: an unchanged refresh within 1.5x of the
-// memcmp, a refresh with one changed cell within 10x.
+// The refresh of a text screen on the emulated VGA, beside a memcmp of the same bytes (shadow
+// against mirror) in the same run. Goals for 80 x 25: an unchanged refresh within 1.2x of the
+// memcmp, a refresh with one changed cell within 5x. The 80 x 50 and 132 x 25 screens show how
+// the cost grows with the screen.
 //
 // Each case runs twice: on its own, and as a pair with the memcmp, batches of each taking
 // turns, so that the `ratio` counter compares the two under the same load of the machine.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <span>
 
 #include "driver/driver_state.hpp"
+#include "floor_pairing.hpp"
 #include "host/session.hpp"
 #include "screen/refresh.hpp"
 
@@ -18,29 +19,50 @@ namespace {
 
 using namespace pcscreen;
 
-constexpr std::size_t kScreenBytes = 80 * 25 * 2;
+constexpr int kBatch = 2000;
+
+pc::MachineConfig vga_with_rows(int rows) {
+  pc::MachineConfig config = pc::MachineConfig::profile(pc::Adapter::kVgaColour);
+  config.text_rows = rows;
+  return config;
+}
 
 // A started driver whose screen is drawn and displayed, with direct views of both images.
 struct DrawnScreen {
-  DrawnScreen() : session(pc::MachineConfig::profile(pc::Adapter::kVgaColour)) {
+  explicit DrawnScreen(int columns = 80, int rows = 25) : session(vga_with_rows(rows)) {
+    // A BIOS with wider text modes records the columns of the mode it set; the driver takes
+    // them from there.
+    if (columns != 80)
+      session.machine().memory().write16(0x44A, static_cast<std::uint16_t>(columns));
     session.client().init("");
-    session.client().fill_rect(0, 0, 80, 25, '.', 0x1700);
+    cols = state().display.max_cols;
+    lines = state().display.max_rows;
+    bytes = static_cast<std::size_t>(cols) * lines * 2;
+    session.client().fill_rect(0, 0, static_cast<std::int16_t>(cols),
+                               static_cast<std::int16_t>(lines), '.', 0x1700);
     shadow = image(state().life.shadow);
     mirror = image(state().life.mirror);
   }
   driver::DriverState& state() { return session.driver().state(); }
   std::span<std::uint8_t> image(FarPtr at) {
-    return session.machine().memory().ram_span(at.linear(), kScreenBytes);
+    return session.machine().memory().ram_span(at.linear(), bytes);
   }
-  void refresh_screen() { screen::refresh(state(), 0, 0, 80, 25); }
+  void refresh_screen() {
+    screen::refresh(state(), 0, 0, static_cast<std::int16_t>(cols),
+                    static_cast<std::int16_t>(lines));
+  }
+  std::uint8_t* middle_cell() { return &shadow[((lines / 2) * cols + cols / 2) * 2]; }
 
   host::Session session;
+  int cols = 0;
+  int lines = 0;
+  std::size_t bytes = 0;
   std::span<std::uint8_t> shadow;
   std::span<std::uint8_t> mirror;
 };
 
 void compare_screens(DrawnScreen& s) {
-  int result = std::memcmp(s.shadow.data(), s.mirror.data(), kScreenBytes);
+  int result = std::memcmp(s.shadow.data(), s.mirror.data(), s.bytes);
   benchmark::DoNotOptimize(result);
   benchmark::ClobberMemory();
 }
@@ -52,46 +74,20 @@ void BM_Memcmp4000(benchmark::State& bench) {
 }
 BENCHMARK(BM_Memcmp4000);
 
-// Batches of `refresh_case` and of the memcmp in turn. The time reported is that of one batch
-// of refreshes; the counters give each call's time and their ratio.
-template <typename RefreshCase>
-void paired_with_memcmp(benchmark::State& bench, RefreshCase refresh_case) {
-  constexpr int kBatch = 2000;
-  using Clock = std::chrono::steady_clock;
-  DrawnScreen s;
-  std::chrono::duration<double> refresh_time{0}, memcmp_time{0};
-  for (auto _ : bench) {
-    const auto t0 = Clock::now();
-    for (int k = 0; k < kBatch; ++k)
-      refresh_case(s);
-    const auto t1 = Clock::now();
-    for (int k = 0; k < kBatch; ++k)
-      compare_screens(s);
-    const auto t2 = Clock::now();
-    refresh_time += t1 - t0;
-    memcmp_time += t2 - t1;
-    bench.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
-  const double calls = static_cast<double>(bench.iterations()) * kBatch;
-  bench.counters["refresh_ns"] = 1e9 * refresh_time.count() / calls;
-  bench.counters["memcmp_ns"] = 1e9 * memcmp_time.count() / calls;
-  bench.counters["ratio"] = refresh_time / memcmp_time;
-}
-
 void unchanged(DrawnScreen& s) {
   s.refresh_screen();
   benchmark::ClobberMemory();
 }
 
 void one_changed_cell(DrawnScreen& s) {
-  s.shadow[(12 * 80 + 40) * 2] ^= 0x01;  // the host draws one cell in the middle of the screen
+  *s.middle_cell() ^= 0x01;  // the host draws one cell in the middle of the screen
   s.refresh_screen();
   benchmark::ClobberMemory();
 }
 
 void one_changed_line(DrawnScreen& s) {
-  std::uint8_t* line = &s.shadow[12 * 80 * 2];
-  for (int col = 0; col < 80; ++col)
+  std::uint8_t* line = &s.shadow[static_cast<std::size_t>(s.lines / 2 * s.cols * 2)];
+  for (int col = 0; col < s.cols; ++col)
     line[col * 2] ^= 0x01;
   s.refresh_screen();
   benchmark::ClobberMemory();
@@ -103,6 +99,13 @@ void full_after_invalidate(DrawnScreen& s) {
   benchmark::ClobberMemory();
 }
 
+template <typename Case>
+void paired_with_memcmp(benchmark::State& bench, DrawnScreen& s, Case refresh_case) {
+  bench::paired_with_floor(
+      bench, kBatch, [&] { refresh_case(s); }, [&] { compare_screens(s); });
+  bench.counters["cells"] = s.cols * s.lines;
+}
+
 #define REFRESH_CASE(name, body)                             \
   void BM_Refresh##name(benchmark::State& bench) {           \
     DrawnScreen s;                                           \
@@ -111,7 +114,8 @@ void full_after_invalidate(DrawnScreen& s) {
   }                                                          \
   BENCHMARK(BM_Refresh##name);                               \
   void BM_Refresh##name##VsMemcmp(benchmark::State& bench) { \
-    paired_with_memcmp(bench, body);                         \
+    DrawnScreen s;                                           \
+    paired_with_memcmp(bench, s, body);                      \
   }                                                          \
   BENCHMARK(BM_Refresh##name##VsMemcmp)->UseManualTime();
 
@@ -119,5 +123,18 @@ REFRESH_CASE(Unchanged, unchanged)
 REFRESH_CASE(OneChangedCell, one_changed_cell)
 REFRESH_CASE(OneChangedLine, one_changed_line)
 REFRESH_CASE(FullAfterInvalidate, full_after_invalidate)
+
+// How the cost grows with the screen: the same cases on 80 x 50 and 132 x 25.
+#define SIZED_CASE(name, body, columns, rows)                                     \
+  void BM_Refresh##name##_##columns##x##rows##VsMemcmp(benchmark::State& bench) { \
+    DrawnScreen s(columns, rows);                                                 \
+    paired_with_memcmp(bench, s, body);                                           \
+  }                                                                               \
+  BENCHMARK(BM_Refresh##name##_##columns##x##rows##VsMemcmp)->UseManualTime();
+
+SIZED_CASE(Unchanged, unchanged, 80, 50)
+SIZED_CASE(OneChangedCell, one_changed_cell, 80, 50)
+SIZED_CASE(Unchanged, unchanged, 132, 25)
+SIZED_CASE(OneChangedCell, one_changed_cell, 132, 25)
 
 }  // namespace

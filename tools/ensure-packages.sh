@@ -9,6 +9,7 @@ packages=(
   libpng-dev libcli11-dev pkg-config
   python3 console-setup-linux
   tmux procps libvterm-dev libncurses-dev libsdl2-dev
+  clang libclang-rt-14-dev  # the fuzz preset: clang with libFuzzer and the sanitizers
   xvfb
 )
 

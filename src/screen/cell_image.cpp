@@ -1,5 +1,6 @@
 #include "screen/cell_image.hpp"
 
+#include <cstring>
 #include <vector>
 
 namespace pcscreen::screen {
@@ -33,8 +34,23 @@ void CellImage::write(std::uint32_t index, std::span<const std::uint16_t> cells)
 
 void CellImage::fill(std::uint32_t index, std::uint32_t count, std::uint16_t cell) {
   if (count == 0) return;
-  const std::vector<std::uint16_t> cells(count, cell);
-  write(index, cells);
+  const auto low = static_cast<std::uint8_t>(cell & 0xFF);
+  const auto high = static_cast<std::uint8_t>(cell >> 8);
+  std::span<std::uint8_t> bytes = direct(index, count);
+  std::vector<std::uint8_t> copy;
+  if (bytes.empty()) {
+    copy.resize(std::size_t{count} * 2);
+    bytes = copy;
+  }
+  if (low == high) {
+    std::memset(bytes.data(), low, bytes.size());  // a blank mirror is all zeros
+  } else {
+    for (std::size_t k = 0; k < bytes.size(); k += 2) {
+      bytes[k] = low;
+      bytes[k + 1] = high;
+    }
+  }
+  if (!copy.empty()) door_.write_bytes(at(index), copy);
 }
 
 }  // namespace pcscreen::screen

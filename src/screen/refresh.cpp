@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "driver/driver_state.hpp"
 #include "input/mouse_hooks.hpp"
 #include "screen/cell_image.hpp"
+#include "screen/image_compare.hpp"
 
 namespace pcscreen::screen {
 
@@ -37,20 +40,30 @@ class ImageRange {
 
   // Cells [index, index + count) of both images hold the same values.
   bool same(std::uint32_t index, std::uint32_t count) const {
-    return std::memcmp(shadow_at(index), mirror_at(index), std::size_t{count} * 2) == 0;
+    return same_bytes(shadow_at(index), mirror_at(index), std::size_t{count} * 2);
   }
-  // The number of leading cells from `index` on, at most `limit`, that differ (or match).
+  // The cells holding the first and the last differing byte of the range, or nothing.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> differing_cells() const {
+    const std::size_t bytes = shadow_.size();
+    const std::size_t first = first_difference(shadow_.data(), mirror_view_.data(), bytes);
+    if (first == bytes) return std::nullopt;
+    const std::size_t last = last_difference(shadow_.data(), mirror_view_.data(), bytes);
+    return std::pair{first_ + static_cast<std::uint32_t>(first / 2),
+                     first_ + static_cast<std::uint32_t>(last / 2)};
+  }
+  // The number of leading cells from `index` on, at most `limit`, that differ.
   std::uint32_t differing(std::uint32_t index, std::uint32_t limit) const {
     std::uint32_t n = 0;
     while (n < limit && !cell_same(index + n))
       ++n;
     return n;
   }
+  // The number of leading cells from `index` on, at most `limit`, that match: the first
+  // differing byte found with the wide compare.
   std::uint32_t matching(std::uint32_t index, std::uint32_t limit) const {
-    std::uint32_t n = 0;
-    while (n < limit && cell_same(index + n))
-      ++n;
-    return n;
+    const std::size_t bytes = std::size_t{limit} * 2;
+    return static_cast<std::uint32_t>(first_difference(shadow_at(index), mirror_at(index), bytes) /
+                                      2);
   }
   void copy_to_mirror(std::uint32_t index, std::uint32_t count) {
     std::memcpy(mirror_at(index), shadow_at(index), std::size_t{count} * 2);
@@ -123,35 +136,36 @@ void copy_whole(driver::DriverState& state, CellImage& shadow, CellImage& mirror
 }
 
 // Row by row, each run of cells that differ from the mirror goes to the writer as one call
-// and is then copied into the mirror; runs of equal cells cost nothing on the display.
-void write_changed_runs(driver::DriverState& state, CellImage& shadow, CellImage& mirror,
-                        const RowRuns& runs) {
-  const std::uint64_t first = runs.start(0);
-  if (first >= shadow.cells()) return;
-  const auto from = static_cast<std::uint32_t>(first);
-  ImageRange images(shadow, mirror, from, runs.span_end(shadow.cells()) - from);
-  for (std::int32_t r = 0; r < runs.height; ++r) {
+// and is then copied into the mirror; runs of equal cells cost nothing on the display. One
+// search from each end of the range finds the first and last differing cells; only the rows
+// between them are looked at.
+void write_changed_runs(driver::DriverState& state, ImageRange& images, CellImage& shadow,
+                        const RowRuns& runs, std::uint32_t first_changed,
+                        std::uint32_t last_changed) {
+  const std::uint32_t top = runs.top;
+  const auto row_of = [&](std::uint32_t cell) {
+    return static_cast<std::int32_t>(cell / runs.max_cols) - static_cast<std::int32_t>(top);
+  };
+  const std::int32_t first_row = std::max(row_of(first_changed), 0);
+  const std::int32_t last_row = std::min(row_of(last_changed), runs.height - 1);
+  for (std::int32_t r = first_row; r <= last_row; ++r) {
     const std::uint64_t start = runs.start(r);
     const std::uint32_t n = shadow.inside(start, runs.width);
     if (n == 0) break;  // this row and every later one lie past the end of the image
     auto i = static_cast<std::uint32_t>(start);
-    if (images.same(i, n)) continue;
     const auto row = static_cast<std::uint16_t>(runs.top + r);
     std::uint32_t remaining = n;
     while (remaining > 0) {
+      const std::uint32_t same = images.matching(i, remaining);
+      remaining -= same;
+      i += same;
+      if (remaining == 0) break;
       const std::uint32_t changed = images.differing(i, remaining);
-      if (changed > 0) {
-        const auto col = static_cast<std::uint16_t>(runs.left + (n - remaining));
-        call_writer(state, col, row, static_cast<std::uint16_t>(changed), 1);
-        images.copy_to_mirror(i, changed);
-        remaining -= changed;
-        i += changed;
-      }
-      if (remaining > 0) {
-        const std::uint32_t same = images.matching(i, remaining);
-        remaining -= same;
-        i += same;
-      }
+      const auto col = static_cast<std::uint16_t>(runs.left + (n - remaining));
+      call_writer(state, col, row, static_cast<std::uint16_t>(changed), 1);
+      images.copy_to_mirror(i, changed);
+      remaining -= changed;
+      i += changed;
     }
   }
 }
@@ -167,32 +181,21 @@ RowRuns pending_runs(const driver::DriverState& state) {
   return runs;
 }
 
-// The common case of a refresh: the differential one, with every cell from the pending
-// rectangle's first row start to its last row end equal in both images, so that nothing is
-// to be written. Answered at the speed of one comparison of the two direct views.
-bool nothing_changed(driver::DriverState& state) {
-  const driver::LifecycleState& life = state.life;
-  const ScreenState& screen = state.screen;
-  if (!life.differential || life.mirror.is_null() || screen.force_full ||
-      !state.current_window.is_null()) {
-    return false;
-  }
-  const RowRuns runs = pending_runs(state);
-  if (runs.width <= 0 || runs.height <= 0) return true;
-  const std::uint32_t cells = image_cells(state);
+// The differential refresh: compares the two images over the pending rectangle's span (one
+// comparison answers the common case, where nothing changed) and writes the runs that differ.
+void draw_differences(driver::DriverState& state, CellImage& shadow, CellImage& mirror,
+                      const RowRuns& runs) {
   const std::uint64_t first = runs.start(0);
-  if (first >= cells) return true;
-  const std::size_t bytes = static_cast<std::size_t>(runs.span_end(cells) - first) * 2;
-  const auto offset = static_cast<std::uint32_t>(first) * 2u;
-  platform::Door& door = state.pc.door;
-  const std::span<std::uint8_t> shadow = door.ram_span(life.shadow.plus(offset), bytes);
-  const std::span<std::uint8_t> mirror = door.ram_span(life.mirror.plus(offset), bytes);
-  return !shadow.empty() && !mirror.empty() &&
-         std::memcmp(shadow.data(), mirror.data(), bytes) == 0;
+  if (first >= shadow.cells()) return;
+  const auto from = static_cast<std::uint32_t>(first);
+  ImageRange images(shadow, mirror, from, runs.span_end(shadow.cells()) - from);
+  const std::optional<std::pair<std::uint32_t, std::uint32_t>> changed = images.differing_cells();
+  if (!changed) return;
+  write_changed_runs(state, images, shadow, runs, changed->first, changed->second);
 }
 
-// Everything else the refresh may have to do, by the kind of refresh.
-[[gnu::noinline]] void draw_pending(driver::DriverState& state) {
+// Everything the refresh may have to do, by the kind of refresh.
+void draw_pending(driver::DriverState& state) {
   ScreenState& screen = state.screen;
   CellImage shadow = shadow_image(state);
   CellImage mirror = mirror_image(state);
@@ -206,7 +209,7 @@ bool nothing_changed(driver::DriverState& state) {
     copy_whole(state, shadow, mirror, runs);
     screen.force_full = false;
   } else if (runs.width > 0 && runs.height > 0) {
-    write_changed_runs(state, shadow, mirror, runs);
+    draw_differences(state, shadow, mirror, runs);
   }
 }
 
@@ -238,7 +241,7 @@ void refresh(driver::DriverState& state, std::uint16_t col, std::uint16_t row, s
     return;
   }
   input::mouse_hide(state);
-  if (!nothing_changed(state)) draw_pending(state);
+  draw_pending(state);
   input::mouse_show(state);
   pending.rect_empty = true;
 }

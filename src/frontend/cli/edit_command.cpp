@@ -49,7 +49,8 @@ EditCommand::EditCommand(CLI::App& tool) {
                                  "a text editor on the driver, live in this terminal or "
                                  "headless from a key script");
   command_->footer(kEditFooter);
-  command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)");
+  command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)")
+      ->type_name("FILE");
   command_
       ->add_option("--adapter", adapter_,
                    "display adapter and monitor of the PC: mda, hercules, cga, ega, ega-mono, "

@@ -84,9 +84,10 @@ struct EditRun {
 
 inline EditRun run_editor(const std::string& file, const std::string& script,
                           const std::string& options = "",
-                          const pc::MachineConfig& config = editor_machine()) {
+                          const pc::MachineConfig& config = editor_machine(),
+                          const host::HostConfig& host_config = {}) {
   EditRun run;
-  run.session = std::make_unique<host::Session>(config);
+  run.session = std::make_unique<host::Session>(config, host_config);
   run.app = std::make_unique<EditorApp>(EditOptions{file, options});
   run.run = live::run_headless(*run.session, std::ref(*run.app), live::parse_key_script(script));
   return run;

@@ -141,22 +141,27 @@ struct JudgeCase {
   pc::Adapter adapter;
   ColourDepth depth;
   unsigned seed;
+  int rows = 25;
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os) {
-  *os << pc::adapter_name(c.adapter) << " depth " << static_cast<int>(c.depth) << " seed "
-      << c.seed;
+  *os << pc::adapter_name(c.adapter) << " " << c.rows << " rows depth " << static_cast<int>(c.depth)
+      << " seed " << c.seed;
 }
 
 class EncoderUnderTerminal : public testing::TestWithParam<JudgeCase> {};
 
 TEST_P(EncoderUnderTerminal, TerminalEqualsTheDisplayAfterEveryFrame) {
   const JudgeCase& c = GetParam();
-  host::Session session(pc::MachineConfig::profile(c.adapter));
+  pc::MachineConfig config = pc::MachineConfig::profile(c.adapter);
+  config.text_rows = c.rows;
+  host::Session session(config);
   ASSERT_EQ(session.client().init(""), 0);
   const int cols = session.machine().text_columns();
   const int rows = session.machine().text_rows();
-  TerminalEncoder encoder(TerminalCaps{c.depth, false, cols, rows});
+  TerminalCaps caps{c.depth, false, cols, rows};
+  caps.repeat_any_character = c.seed % 2 == 0;  // box characters repeated, or written out
+  TerminalEncoder encoder(caps);
   VtermJudge judge(cols, rows);
   RandomScreenWork work(session, c.seed);
   int frames = 0;
@@ -190,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                     JudgeCase{pc::Adapter::kVgaColour, ColourDepth::kTrueColour, 4},
                     JudgeCase{pc::Adapter::kMda, ColourDepth::k256, 5},
                     JudgeCase{pc::Adapter::kEgaColour, ColourDepth::k16, 6},
-                    JudgeCase{pc::Adapter::kCga, ColourDepth::kTrueColour, 7}));
+                    JudgeCase{pc::Adapter::kCga, ColourDepth::kTrueColour, 7},
+                    JudgeCase{pc::Adapter::kVgaColour, ColourDepth::k256, 8, 50},
+                    JudgeCase{pc::Adapter::kEgaColour, ColourDepth::k16, 9, 43}));
 
 }  // namespace
 }  // namespace pcscreen::frontend::terminal

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pcscreen::screen {
+
+// Comparisons of the shadow and mirror images. The refresh calls them on every host call that
+// draws, so they use the widest byte compares the processor has (64 or 32 bytes at a time),
+// with a plain word-at-a-time loop for every other machine.
+
+// The offset of the first byte where a and b differ, or n when they are equal.
+std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
+// The offset of the last byte where a and b differ, or n when they are equal.
+std::size_t last_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
+
+inline bool same_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  return first_difference(a, b, n) == n;
+}
+
+// The same searches in plain C++, for machines without wide compares and for the tests that
+// hold the wide ones to them.
+std::size_t first_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
+std::size_t last_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
+
+}  // namespace pcscreen::screen

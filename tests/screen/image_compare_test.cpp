@@ -1,0 +1,60 @@
+#include "screen/image_compare.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pcscreen::screen {
+namespace {
+
+struct CompareCase {
+  std::size_t bytes;
+  std::vector<std::size_t> changed;  // offsets where the second image differs
+};
+
+void PrintTo(const CompareCase& c, std::ostream* os) {
+  *os << c.bytes << " bytes, " << c.changed.size() << " changed";
+}
+
+class ImageCompare : public testing::TestWithParam<CompareCase> {};
+
+// The wide compares that the refresh uses find the same bytes as the plain loops and as a
+// byte-by-byte search, at every distance from the block edges they work in.
+TEST_P(ImageCompare, FindsTheFirstAndLastDifferingBytes) {
+  const CompareCase& c = GetParam();
+  // One spare byte before and after, unequal, that no search may look at.
+  std::vector<std::uint8_t> a(c.bytes + 2, 0x20), b(c.bytes + 2, 0x20);
+  a.front() = 1;
+  a.back() = 1;
+  for (std::size_t i = 1; i <= c.bytes; ++i)
+    a[i] = b[i] = static_cast<std::uint8_t>(i * 7);
+  for (std::size_t at : c.changed)
+    b[at + 1] ^= 0x40;
+  std::size_t first = c.bytes, last = c.bytes;
+  for (std::size_t i = 0; i < c.bytes; ++i) {
+    if (a[i + 1] != b[i + 1]) {
+      if (first == c.bytes) first = i;
+      last = i;
+    }
+  }
+  const std::uint8_t* x = a.data() + 1;
+  const std::uint8_t* y = b.data() + 1;
+  EXPECT_EQ(first_difference(x, y, c.bytes), first);
+  EXPECT_EQ(last_difference(x, y, c.bytes), last);
+  EXPECT_EQ(first_difference_portable(x, y, c.bytes), first);
+  EXPECT_EQ(last_difference_portable(x, y, c.bytes), last);
+  EXPECT_EQ(same_bytes(x, y, c.bytes), c.changed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageCompare,
+    testing::Values(CompareCase{0, {}}, CompareCase{1, {}}, CompareCase{1, {0}},
+                    CompareCase{7, {6}}, CompareCase{31, {0, 30}}, CompareCase{63, {62}},
+                    CompareCase{64, {63}}, CompareCase{65, {64}}, CompareCase{200, {100}},
+                    CompareCase{4000, {}}, CompareCase{4000, {0}}, CompareCase{4000, {3999}},
+                    CompareCase{4000, {2001, 2002}}, CompareCase{4000, {255, 256, 3744}},
+                    CompareCase{8000, {4001}}, CompareCase{6600, {127, 6599}},
+                    CompareCase{4000, {3968, 3969}}));
+
+}  // namespace
+}  // namespace pcscreen::screen
