@@ -37,6 +37,7 @@ class EditCommand {
   int scale_ = 1;
   std::string save_keys_;
   bool window_ = false;
+  bool aspect_ = false;
   bool quiet_ = false;
 };
 
