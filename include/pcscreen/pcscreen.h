@@ -585,13 +585,31 @@ PCSCREEN_API int pcscreen_run_terminal(pcscreen_session* session, pcscreen_progr
                                        void* user, const pcscreen_terminal_options* options,
                                        int* exit_status);
 
+/* A live run in a window. All zeros (or null) is the default. */
+typedef struct pcscreen_window_options {
+  int scale;             /* whole-number enlargement of the picture, 1..8; 0: 1 */
+  int aspect;            /* nonzero: the 4:3 shape of the tube instead of square pixels */
+  int full_screen;       /* nonzero: start full screen (Alt+Enter toggles) */
+  int quiet;             /* nonzero: the speaker stays silent */
+  const char* save_keys; /* the user's input saved as a key script here; null: not saved */
+  const char* title;     /* the window's title; null: "pcscreen" */
+} pcscreen_window_options;
+
+/* Runs the program live in a window: the monitor's picture, the window's keys and mouse for
+ * the PC, the speaker through the sound card, in real time, until the program returns or the
+ * window is closed (exit status 1). PCSCREEN_E_NOT_SUPPORTED when no window can be opened. */
+PCSCREEN_API int pcscreen_run_window(pcscreen_session* session, pcscreen_program program,
+                                     void* user, const pcscreen_window_options* options,
+                                     int* exit_status);
+
 /* A ready-made main(): builds a session from `profile` and the command line, runs the program
  * live in the terminal or headless, and writes the last screen where asked. Options:
  *   --adapter NAME --rows N --mouse     the PC (over `profile`)
  *   --headless                          no terminal, even where there is one
  *   --script FILE                       a headless run from this key script
  *   --keys "Down Enter"                 a headless run from these keys
- *   --save-keys FILE --quiet            live: the input saved as a key script; no BEL
+ *   --window --scale N                  live in a window instead of the terminal
+ *   --save-keys FILE --quiet            live: the input saved as a key script; no sound
  *   --text FILE --ansi FILE --png FILE  the last screen ("-" is standard output for text)
  * Returns the exit status for main: the program's own (0 when a headless script ended the
  * run), 1 when the run failed, 2 for a wrong command line. */

@@ -158,6 +158,16 @@ struct TerminalOptions {
   std::string record;     // when not empty: an asciicast v2 recording of the terminal here
 };
 
+// A live run in a window.
+struct WindowOptions {
+  int scale = 1;             // whole-number enlargement of the monitor's picture (1..8)
+  bool aspect = false;       // the 4:3 shape of the tube instead of square pixels
+  bool full_screen = false;  // start full screen (Alt+Enter toggles)
+  bool quiet = false;        // the speaker stays silent
+  std::string save_keys;     // when not empty: the user's input saved as a key script here
+  std::string title = "pcscreen";
+};
+
 class Session;
 // A host program: calls the driver through the session, returns its exit status.
 using Program = std::function<int(Session&)>;
@@ -301,6 +311,10 @@ class PCSCREEN_API Session {
   // returns; the terminal is given back as it was found. Returns the program's status. Throws
   // kNotSupported when standard input and output are not both a terminal.
   int run_terminal(const Program& program, const TerminalOptions& options = {});
+  // Live in a window (the monitor's picture, the window's keys and mouse, the speaker), in
+  // real time, until the program returns or the window is closed (then 1). Throws
+  // kNotSupported when no window can be opened (no display).
+  int run_window(const Program& program, const WindowOptions& options = {});
 
  private:
   struct Impl;

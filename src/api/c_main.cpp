@@ -49,11 +49,22 @@ extern "C" int pcscreen_main(int argc, char** argv, const pcscreen_profile* prof
     }
     pcscreen_session* const s = session.get();
     const auto run_live = [&] {
+      int status = 0;
+      if (command.window) {
+        const pcscreen::WindowOptions& w = command.window_options;
+        pcscreen_window_options options{};
+        options.scale = w.scale;
+        options.aspect = w.aspect ? 1 : 0;
+        options.quiet = w.quiet ? 1 : 0;
+        if (!w.save_keys.empty()) options.save_keys = w.save_keys.c_str();
+        options.title = name.c_str();
+        check(s, pcscreen_run_window(s, program, user, &options, &status));
+        return status;
+      }
       pcscreen_terminal_options options{};
       options.quiet = command.terminal.quiet ? 1 : 0;
       if (!command.terminal.save_keys.empty())
         options.save_keys = command.terminal.save_keys.c_str();
-      int status = 0;
       check(s, pcscreen_run_terminal(s, program, user, &options, &status));
       return status;
     };

@@ -129,4 +129,25 @@ int pcscreen_run_terminal(pcscreen_session* session, pcscreen_program program, v
   });
 }
 
+int pcscreen_run_window(pcscreen_session* session, pcscreen_program program, void* user,
+                        const pcscreen_window_options* options, int* exit_status) {
+  return guarded(session, [&](pcscreen_session& s) {
+    if (program == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
+    s.run_failure.reset();
+    pcscreen::WindowOptions cpp_options;
+    if (options != nullptr) {
+      if (options->scale != 0) cpp_options.scale = options->scale;
+      cpp_options.aspect = options->aspect != 0;
+      cpp_options.full_screen = options->full_screen != 0;
+      cpp_options.quiet = options->quiet != 0;
+      if (options->save_keys != nullptr) cpp_options.save_keys = options->save_keys;
+      if (options->title != nullptr) cpp_options.title = options->title;
+    }
+    int status = 0;
+    status = s.cpp.run_window(c_program(s, program, user, status), cpp_options);
+    if (exit_status != nullptr) *exit_status = status;
+    return finish_run(s, pcscreen::HeadlessRun{}, status, nullptr);
+  });
+}
+
 }  // extern "C"

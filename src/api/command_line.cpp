@@ -19,8 +19,10 @@ const char* const kCommandLineUsage =
     "  --headless       run without a terminal, even where there is one\n"
     "  --script FILE    run headless from this key script (docs/KEY_SCRIPTS.md)\n"
     "  --keys \"KEYS\"    run headless from these keys, blank-separated (\"Down Enter\")\n"
+    "  --window         live in a window instead of the terminal\n"
+    "  --scale N        the window's picture enlarged N times (1 to 8)\n"
     "  --save-keys FILE live: save the input as a key script\n"
-    "  --quiet          live: the beep sends no BEL to the terminal\n"
+    "  --quiet          live: no sound (no BEL in the terminal)\n"
     "  --text FILE      write the last screen as plain text (\"-\": standard output)\n"
     "  --ansi FILE      write the last screen as ANSI-coloured text\n"
     "  --png FILE       write the last screen as a PNG picture\n";
@@ -42,11 +44,17 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
     }
     if (option == "--quiet") {
       command.terminal.quiet = true;
+      command.window_options.quiet = true;
+      continue;
+    }
+    if (option == "--window") {
+      command.window = true;
       continue;
     }
     const bool takes_value = option == "--adapter" || option == "--rows" || option == "--keys" ||
                              option == "--script" || option == "--save-keys" ||
-                             option == "--text" || option == "--ansi" || option == "--png";
+                             option == "--scale" || option == "--text" || option == "--ansi" ||
+                             option == "--png";
     if (!takes_value) return "unknown option \"" + option + "\"";
     if (i + 1 >= argc) return option + " needs a value";
     const std::string value = argv[++i];
@@ -70,6 +78,16 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
       command.script_path = value;
     } else if (option == "--save-keys") {
       command.terminal.save_keys = value;
+      command.window_options.save_keys = value;
+    } else if (option == "--scale") {
+      try {
+        command.window_options.scale = std::stoi(value);
+      } catch (const std::exception&) {
+        return "--scale: \"" + value + "\" is not a number";
+      }
+      if (command.window_options.scale < 1 || command.window_options.scale > 8) {
+        return "--scale: a whole factor from 1 to 8";
+      }
     } else if (option == "--text") {
       command.text = value;
     } else if (option == "--ansi") {
@@ -79,12 +97,15 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
     }
   }
   if (command.keys && command.script) return "--keys and --script exclude each other";
+  if (command.window && (command.keys || command.script || command.headless)) {
+    return "--window runs live, so it takes no --keys, --script or --headless";
+  }
   return {};
 }
 
-bool wants_terminal(const CommandLine& command) {
-  return !command.headless && !command.keys && !command.script && isatty(STDIN_FILENO) &&
-         isatty(STDOUT_FILENO);
+bool wants_live(const CommandLine& command) {
+  if (command.headless || command.keys || command.script) return false;
+  return command.window || (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO));
 }
 
 namespace {
@@ -134,7 +155,7 @@ int run_command(Session& session, const CommandLine& command, const std::string&
   int status = kExitFailure;
   bool failed = false;
   try {
-    if (wants_terminal(command)) {
+    if (wants_live(command)) {
       status = run_live();
     } else {
       const HeadlessRun run = run_headless();

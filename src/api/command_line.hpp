@@ -18,6 +18,8 @@ struct CommandLine {
   std::optional<std::string> script;  // the text of the --script file
   std::optional<std::string> script_path;
   TerminalOptions terminal;
+  bool window = false;  // live in a window rather than the terminal
+  WindowOptions window_options;
   std::optional<std::string> text;
   std::optional<std::string> ansi;
   std::optional<std::string> png;
@@ -32,9 +34,9 @@ extern const char* const kCommandLineUsage;
 // the command line, or an empty string.
 std::string parse_command_line(int argc, char** argv, CommandLine& command);
 
-// Whether the run goes live: no keys or script, not asked to be headless, and both ends are a
-// terminal.
-bool wants_terminal(const CommandLine& command);
+// Whether the run goes live: no keys or script, not asked to be headless, and a window asked
+// for or both ends a terminal.
+bool wants_live(const CommandLine& command);
 
 // Runs the program as the command line says, live or headless, and writes the last screen.
 // `run_live` and `run_headless` run the program on the session and return its exit status

@@ -30,7 +30,11 @@ int run_main(int argc, char** argv, const Program& program, const Profile& profi
     return kExitUsage;
   }
   return run_command(
-      *session, command, name, [&] { return session->run_terminal(program, command.terminal); },
+      *session, command, name,
+      [&] {
+        return command.window ? session->run_window(program, command.window_options)
+                              : session->run_terminal(program, command.terminal);
+      },
       [&] {
         if (command.script) return session->run_script(program, *command.script);
         if (command.keys) return session->run_headless(program, *command.keys);

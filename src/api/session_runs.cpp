@@ -1,3 +1,5 @@
+#include <optional>
+#include <sstream>
 #include <utility>
 
 #include "api/session_impl.hpp"
@@ -5,6 +7,7 @@
 #include "frontend/terminal/output/terminal_caps.hpp"
 #include "frontend/terminal/terminal_front_end.hpp"
 #include "frontend/terminal/terminal_modes.hpp"
+#include "frontend/window/window_front_end.hpp"
 #include "live/run_loop.hpp"
 #include "live/wall_clock.hpp"
 #include "pc/machine.hpp"
@@ -99,6 +102,48 @@ int Session::run_terminal(const Program& program, const TerminalOptions& options
     }
     const int status = loop.run([&](host::Session&) { return program(*this); });
     restore.restore();
+    return status;
+  });
+}
+
+// The window front end and the real-time run loop over this session's machine.
+int Session::run_window(const Program& program, const WindowOptions& options) {
+  namespace window = frontend::window;
+  if (!program) throw Error(ErrorCode::kNullArgument, "a program to run is needed");
+  if (options.scale < 1 || options.scale > 8) {
+    throw Error(ErrorCode::kBadArgument, "the window's scale is a whole factor from 1 to 8");
+  }
+  window::WindowOptions window_options;
+  window_options.scale = options.scale;
+  window_options.aspect = options.aspect;
+  window_options.full_screen = options.full_screen;
+  window_options.quiet = options.quiet;
+  window_options.title = options.title;
+  window_options.command = options.title;
+  return Impl::translating([&] {
+    std::optional<frontend::terminal::InputRecording> recording;
+    if (!options.save_keys.empty()) {
+      recording.emplace(options.save_keys);
+      if (!recording->good()) throw Error(ErrorCode::kIo, "cannot write " + options.save_keys);
+    }
+    std::ostringstream messages;
+    std::optional<window::WindowFrontEnd> front_end;
+    try {
+      front_end.emplace(window_options, messages);
+    } catch (const window::WindowUnavailable& e) {
+      throw Error(ErrorCode::kNotSupported, e.what());
+    }
+    impl_->player.reset();
+    impl_->session.machine().keyboard().set_input_source({});
+    live::SteadyWallClock clock;
+    live::RunLoop loop(impl_->session, *front_end, clock);
+    if (recording) {
+      loop.set_observer([&recording](const live::InputEvent& event) { recording->add(event); });
+    }
+    const int status = loop.run([&](host::Session&) { return program(*this); });
+    if (front_end->closed()) return live::RunLoop::kInputEnded;
+    front_end->present(impl_->session.machine());
+    front_end->finish_sound();
     return status;
   });
 }

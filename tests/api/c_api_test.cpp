@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 
 #include "api/c/c_api_cases.h"
 
 namespace {
+
+// Windows open on SDL's offscreen video driver and sound goes nowhere, with or without a
+// display.
+const bool kHeadlessSdl = [] {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return true;
+}();
 
 // Each case of the C test, written in C against pcscreen.h alone, as one test.
 class CInterface : public ::testing::TestWithParam<std::size_t> {};

@@ -157,6 +157,7 @@ static const char* null_handle(const char* temp_dir) {
   CHECK_EQ(n, pcscreen_run_headless(s, NULL, NULL, NULL, NULL));
   CHECK_EQ(n, pcscreen_run_script(s, NULL, NULL, "key Enter", NULL));
   CHECK_EQ(n, pcscreen_run_terminal(s, NULL, NULL, NULL, &flag));
+  CHECK_EQ(n, pcscreen_run_window(s, NULL, NULL, NULL, &flag));
   pcscreen_destroy(s); /* ignored */
 done:
   return result;
@@ -1042,6 +1043,38 @@ done:
   return result;
 }
 
+static int draw_and_return(pcscreen_session* s, void* user) {
+  (void)user;
+  if (pcscreen_init(s, "") != PCSCREEN_OK) return 10;
+  pcscreen_write_text(s, 3, 3, "in a window", 11, PCSCREEN_ATTRIBUTE(1, 15));
+  return 5;
+}
+
+/* Live in a window, on SDL's offscreen video driver (the test sets it): a program that draws
+ * and returns without reading a key. */
+static const char* window_run(const char* temp_dir) {
+  const char* result = NULL;
+  pcscreen_session* s = NULL;
+  pcscreen_window_options options;
+  int exit_status = 0;
+  (void)temp_dir;
+  memset(&options, 0, sizeof options);
+  OK(pcscreen_create(NULL, &s));
+  OK(pcscreen_run_window(s, draw_and_return, NULL, NULL, &exit_status));
+  CHECK_EQ(5, exit_status);
+  CHECK(strstr(screen_now(s, PCSCREEN_SCREEN_NOW), "   in a window") != NULL);
+  options.scale = 2;
+  options.quiet = 1;
+  options.title = "c test";
+  OK(pcscreen_run_window(s, draw_and_return, NULL, &options, NULL));
+  options.scale = 9;
+  CHECK_EQ(PCSCREEN_E_BAD_ARGUMENT, pcscreen_run_window(s, draw_and_return, NULL, &options, NULL));
+  CHECK_EQ(PCSCREEN_E_NULL_ARGUMENT, pcscreen_run_window(s, NULL, NULL, NULL, NULL));
+done:
+  pcscreen_destroy(s);
+  return result;
+}
+
 static const char* ready_made_main(const char* temp_dir) {
   const char* result = NULL;
   char path[512];
@@ -1121,6 +1154,7 @@ const c_api_case c_api_cases[] = {
     {"FarMemory", far_memory},
     {"OwnHostServices", own_host_services},
     {"HeadlessRuns", headless_runs},
+    {"WindowRun", window_run},
     {"ReadyMadeMain", ready_made_main},
 };
 const size_t c_api_case_count = sizeof c_api_cases / sizeof c_api_cases[0];
