@@ -8,10 +8,10 @@
 
 namespace {
 
-// Windows open on SDL's offscreen video driver and sound goes nowhere, with or without a
-// display.
+// Windows open on SDL's dummy video driver (which loads no GL libraries) and sound goes
+// nowhere, with or without a display.
 const bool kHeadlessSdl = [] {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   return true;
 }();

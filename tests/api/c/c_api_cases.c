@@ -1050,7 +1050,7 @@ static int draw_and_return(pcscreen_session* s, void* user) {
   return 5;
 }
 
-/* Live in a window, on SDL's offscreen video driver (the test sets it): a program that draws
+/* Live in a window, on SDL's dummy video driver (the test sets it): a program that draws
  * and returns without reading a key. */
 static const char* window_run(const char* temp_dir) {
   const char* result = NULL;
