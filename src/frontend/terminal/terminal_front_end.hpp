@@ -18,6 +18,7 @@ namespace pcscreen::frontend::terminal {
 
 struct TerminalFrontEndOptions {
   ColourDepth colours = ColourDepth::k256;
+  bool repeat_any_character = false;                 // REP repeats more than ASCII
   bool quiet = false;                                // no BEL for the beep
   std::optional<std::filesystem::path> record;       // an asciicast v2 file of what is sent
   std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame
