@@ -179,10 +179,7 @@ void draw_every_cell(Screen& s, int variant) {
 
 class PcscreenScreen final : public Screen {
  public:
-  explicit PcscreenScreen(const CountingPipe& pipe)
-      : pipe_(pipe),
-        encoder_(frontend::terminal::TerminalCaps{frontend::terminal::ColourDepth::k256, false,
-                                                  kCols, kRows}) {
+  explicit PcscreenScreen(const CountingPipe& pipe) : pipe_(pipe), encoder_(caps()) {
     session_.client().init("");
   }
   void clear(int fg, int bg) override {
@@ -216,11 +213,23 @@ class PcscreenScreen final : public Screen {
     const double start = thread_cpu_ns();
     const std::string bytes = encoder_.update(session_.machine());
     if (!bytes.empty()) pipe_.write_all(bytes);
-    return thread_cpu_ns() - start;
+    const double elapsed = thread_cpu_ns() - start;
+    frames_ += bytes.empty() ? 0 : 1;
+    return elapsed;
   }
+  // The frames sent, each with the 16 bytes of synchronized output around it.
+  long frames() const { return frames_; }
   std::size_t sent() override { return pipe_.drain(); }
 
  private:
+  // The terminal ncurses is told it has: xterm-256color.
+  static frontend::terminal::TerminalCaps caps() {
+    frontend::terminal::TerminalCaps caps{
+        frontend::terminal::colour_depth_from_environment(kTerm, nullptr), false, kCols, kRows};
+    caps.repeat_any_character =
+        frontend::terminal::repeat_any_character_from_environment(kTerm, nullptr);
+    return caps;
+  }
   static std::uint16_t u(int value) { return static_cast<std::uint16_t>(value); }
   static std::uint16_t attribute(int fg, int bg) {
     return static_cast<std::uint16_t>((bg << 12) | (fg << 8));
@@ -230,6 +239,7 @@ class PcscreenScreen final : public Screen {
   host::Session session_;
   frontend::terminal::TerminalEncoder encoder_;
   FarPtr popup_;
+  long frames_ = 0;
   int popup_col_ = 0;
   int popup_row_ = 0;
 };
@@ -378,7 +388,7 @@ void count_update(Screen& s, Tally& tally) {
   tally.updates += 1;
 }
 
-void report(benchmark::State& bench, const Tally& ours, const Tally& theirs) {
+void report(benchmark::State& bench, const Tally& ours, const Tally& theirs, long frames) {
   const double our_bytes = ours.bytes / ours.updates;
   const double their_bytes = theirs.bytes / theirs.updates;
   const double our_ns = ours.cpu_ns / ours.updates;
@@ -386,6 +396,10 @@ void report(benchmark::State& bench, const Tally& ours, const Tally& theirs) {
   bench.counters["pcscreen_bytes"] = our_bytes;
   bench.counters["ncurses_bytes"] = their_bytes;
   bench.counters["bytes_ratio"] = their_bytes > 0 ? our_bytes / their_bytes : 0;
+  // What a terminal without mode 2026 is sent: the same frames without the 16 bytes round
+  // each (TerminalCaps::synchronized_output false).
+  const double unsynchronized = (ours.bytes - 16.0 * static_cast<double>(frames)) / ours.updates;
+  bench.counters["bytes_ratio_no2026"] = their_bytes > 0 ? unsynchronized / their_bytes : 0;
   bench.counters["pcscreen_ns"] = our_ns;
   bench.counters["ncurses_ns"] = their_ns;
   bench.counters["cpu_ratio"] = their_ns > 0 ? our_ns / their_ns : 0;
@@ -397,6 +411,7 @@ void run_step(benchmark::State& bench, Work work) {
   BothSides both;
   Tally ours;
   Tally theirs;
+  const long frames_before = both.pcscreen.frames();
   long iteration = 0;
   for (auto _ : bench) {
     double elapsed = 0;
@@ -410,7 +425,7 @@ void run_step(benchmark::State& bench, Work work) {
     bench.SetIterationTime(elapsed / 1e9);
     ++iteration;
   }
-  report(bench, ours, theirs);
+  report(bench, ours, theirs, both.pcscreen.frames() - frames_before);
 }
 
 void BM_FullDraw(benchmark::State& bench) {

@@ -51,3 +51,17 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR
         FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         PATTERN "build" EXCLUDE)
+
+# Packages of the installed tree: `cpack` in a build directory makes a Debian package and a
+# tarball of everything above.
+set(CPACK_PACKAGE_NAME pcscreen)
+set(CPACK_PACKAGE_VENDOR "pcscreen developers")
+set(CPACK_PACKAGE_CONTACT "pcscreen developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "text-mode PC screen driver and the PC it runs on, as a C and C++ library")
+set(CPACK_GENERATOR TGZ DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16, libstdc++6, libc6")
+include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs pcscreen into a temporary prefix, then builds each example outside the tree against
 # that prefix alone, through find_package(pcscreen) and through pkg-config, runs it headless
-# with scripted keys and checks the text dump of the screen it left.
+# from its key script (examples/*/check.keys) and compares the text dump of the screen it left
+# with the golden one (examples/*/expected.txt); then runs the examples live inside tmux.
 #
 #   tools/check-install.sh [BUILD_DIR]     (default: build/ci, configured and built if needed)
 set -euo pipefail
@@ -38,30 +39,27 @@ soname=$(readelf -d "$prefix/lib/libpcscreen.so" | sed -n 's/.*SONAME.*\[\(.*\)\
 [ -n "$soname" ] && [ -e "$prefix/lib/$soname" ] || fail "the shared library's soname ($soname) is not installed"
 "$prefix/bin/pcscreen" --help >/dev/null || fail "the installed pcscreen tool does not run"
 
-# run NAME BINARY KEYS EXPECTED...: the program run headless with KEYS must succeed and leave
-# a screen holding every EXPECTED line.
+# run NAME BINARY SCRIPT GOLDEN: the program run headless from the key script must succeed
+# and leave exactly the screen of the golden text dump.
 run() {
-  local name=$1 binary=$2 keys=$3
-  shift 3
+  local name=$1 binary=$2 script=$3 golden=$4
   local dump=$work/$name.txt
-  if ! "$binary" --keys "$keys" --text "$dump" >"$work/$name.out" 2>&1; then
+  if ! "$binary" --script "$script" --text "$dump" >"$work/$name.out" 2>&1; then
     fail "$name: exited with an error: $(cat "$work/$name.out")"
     return
   fi
-  local missing=0
-  for line in "$@"; do
-    if ! grep -qxF -- "$line" "$dump"; then
-      fail "$name: the screen lacks the line '$line'"
-      missing=1
-    fi
-  done
-  if [ "$missing" -eq 0 ]; then echo "ok: $name"; fi
+  if diff -u "$golden" "$dump" >"$work/$name.diff"; then
+    echo "ok: $name"
+  else
+    fail "$name: the screen differs from the expected one:"
+    cat "$work/$name.diff" >&2
+  fi
 }
 
-# check_example EXAMPLE KEYS EXPECTED...: one example through both build systems.
+# check_example EXAMPLE: one example, copied out of the tree, through both build systems, run
+# from its check.keys against its expected.txt.
 check_example() {
-  local example=$1 keys=$2
-  shift 2
+  local example=$1
   local copy=$work/src-$example
   cp -r "$source_dir/examples/$example" "$copy"
   local binary_name
@@ -69,41 +67,50 @@ check_example() {
 
   # find_package, with the temporary prefix as the only place pcscreen can come from.
   local build=$work/build-$example
-  cmake -S "$copy" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
-        >"$work/$example.configure" 2>&1 || { fail "$example: configure failed"; cat "$work/$example.configure"; return; }
+  if ! cmake -S "$copy" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
+       >"$work/$example.configure" 2>&1; then
+    fail "$example: configure failed"
+    cat "$work/$example.configure"
+    return
+  fi
+  local found
   found=$(sed -n 's/^pcscreen_DIR:PATH=//p' "$build/CMakeCache.txt")
-  [ "$found" = "$prefix/lib/cmake/pcscreen" ] || fail "$example: pcscreen found at '$found', not in the prefix"
-  cmake --build "$build" >"$work/$example.build" 2>&1 || { fail "$example: build failed"; cat "$work/$example.build"; return; }
-  run "$example (find_package)" "$build/$binary_name" "$keys" "$@"
+  [ "$found" = "$prefix/lib/cmake/pcscreen" ] || fail "$example: pcscreen found at '$found'"
+  if ! cmake --build "$build" >"$work/$example.build" 2>&1; then
+    fail "$example: build failed"
+    cat "$work/$example.build"
+    return
+  fi
+  run "$example (find_package)" "$build/$binary_name" "$copy/check.keys" "$copy/expected.txt"
 
   # pkg-config alone, through the example's Makefile; the system's directories stay on the
   # search path for libpng, but pcscreen must come from the prefix.
   local libdir
   libdir=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --variable=libdir pcscreen)
-  [ "$(realpath "$libdir")" = "$(realpath "$prefix/lib")" ] || fail "$example: pkg-config finds pcscreen in '$libdir'"
-  PKG_CONFIG_PATH=$prefix/lib/pkgconfig make -s -C "$copy" >"$work/$example.make" 2>&1 \
-    || { fail "$example: make with pkg-config failed"; cat "$work/$example.make"; return; }
-  run "$example (pkg-config)" "$copy/$binary_name" "$keys" "$@"
+  [ "$(realpath "$libdir")" = "$(realpath "$prefix/lib")" ] \
+    || fail "$example: pkg-config finds pcscreen in '$libdir'"
+  if ! PKG_CONFIG_PATH=$prefix/lib/pkgconfig make -s -C "$copy" >"$work/$example.make" 2>&1; then
+    fail "$example: make with pkg-config failed"
+    cat "$work/$example.make"
+    return
+  fi
+  run "$example (pkg-config)" "$copy/$binary_name" "$copy/check.keys" "$copy/expected.txt"
 }
 
-check_example hello_c Enter \
-  "  Hello from pcscreen! Press any key." "  Key code 101h. Goodbye."
-check_example hello_cpp Esc \
-  "  Hello from pcscreen in C++! Press any key." "  Key code 103h. Goodbye."
-check_example menu "Down Down Enter Enter Esc" \
-  "  Ported Menu" " You chose: Save"
-menu_line=$(grep -F 'Save' "$work/menu (find_package).txt" | head -1 || true)
-case "$menu_line" in
-  *"► Save"*) ;;
-  *) fail "menu: the pointer is not at Save: '$menu_line'" ;;
-esac
+check_example hello_c
+check_example hello_cpp
+check_example menu
 
 # The static library, from a C program.
 static_build=$work/build-hello-static
-if cmake -S "$work/src-hello_c" -B "$static_build" -DCMAKE_PREFIX_PATH="$prefix" -DHELLO_STATIC=ON \
-     >"$work/static.configure" 2>&1 && cmake --build "$static_build" >"$work/static.build" 2>&1; then
-  readelf -d "$static_build/hello" | grep -q libpcscreen && fail "hello (static) still needs libpcscreen.so"
-  run "hello_c (static)" "$static_build/hello" F1 "  Key code 119h. Goodbye."
+if cmake -S "$work/src-hello_c" -B "$static_build" -DCMAKE_PREFIX_PATH="$prefix" \
+     -DHELLO_STATIC=ON >"$work/static.configure" 2>&1 \
+   && cmake --build "$static_build" >"$work/static.build" 2>&1; then
+  if readelf -d "$static_build/hello" | grep -q libpcscreen; then
+    fail "hello (static) still needs libpcscreen.so"
+  fi
+  run "hello_c (static)" "$static_build/hello" "$work/src-hello_c/check.keys" \
+    "$work/src-hello_c/expected.txt"
 else
   fail "hello_c against the static library did not build"
   cat "$work/static.configure" "$work/static.build"
@@ -143,6 +150,7 @@ live() { # NAME BINARY then pairs of TEXT-TO-WAIT-FOR KEY-TO-SEND
 }
 if command -v tmux >/dev/null; then
   live hello_c "$work/build-hello_c/hello" "Hello from pcscreen! Press any key." Enter
+  live hello_cpp "$work/build-hello_cpp/hello" "Hello from pcscreen in C++! Press any key." F5
   live menu "$work/build-menu/menu" "Up/Down choose" Down "Open file" Enter "Open file: done." Enter \
     "You chose: Open file" Escape
 else

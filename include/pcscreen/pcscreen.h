@@ -416,8 +416,10 @@ PCSCREEN_API int pcscreen_leave_graphics(pcscreen_session* session);
 PCSCREEN_API int pcscreen_get_key(pcscreen_session* session, uint16_t* key);
 PCSCREEN_API int pcscreen_key_ready(pcscreen_session* session, int* ready);
 PCSCREEN_API int pcscreen_flush_keys(pcscreen_session* session);
-PCSCREEN_API int pcscreen_mouse_state(pcscreen_session* session, pcscreen_mouse_state_record* state);
-PCSCREEN_API int pcscreen_mouse_click(pcscreen_session* session, pcscreen_mouse_click_record* click);
+PCSCREEN_API int pcscreen_mouse_state(pcscreen_session* session,
+                                      pcscreen_mouse_state_record* state);
+PCSCREEN_API int pcscreen_mouse_click(pcscreen_session* session,
+                                      pcscreen_mouse_click_record* click);
 PCSCREEN_API int pcscreen_mouse_move(pcscreen_session* session, uint16_t col, uint16_t row);
 /* FN_MOUSE_SHAPE with a shape in far memory. */
 PCSCREEN_API int pcscreen_mouse_shape(pcscreen_session* session, pcscreen_far_ptr shape);

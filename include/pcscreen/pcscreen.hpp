@@ -162,6 +162,8 @@ class Session;
 // A host program: calls the driver through the session, returns its exit status.
 using Program = std::function<int(Session&)>;
 
+// One emulated PC with the reference host and the driver loaded into it. It belongs to one
+// thread at a time; a moved-from session may only be destroyed or assigned to.
 class PCSCREEN_API Session {
  public:
   explicit Session(const Profile& profile = {});

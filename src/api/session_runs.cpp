@@ -1,8 +1,8 @@
 #include <utility>
 
 #include "api/session_impl.hpp"
-#include "frontend/render/text_dump.hpp"
 #include "frontend/terminal/input_recording.hpp"
+#include "frontend/terminal/output/terminal_caps.hpp"
 #include "frontend/terminal/terminal_front_end.hpp"
 #include "frontend/terminal/terminal_modes.hpp"
 #include "live/run_loop.hpp"
@@ -80,7 +80,8 @@ int Session::run_terminal(const Program& program, const TerminalOptions& options
                                       terminal::leave_sequence());
     device.enter_raw_mode();
     terminal::TerminalFrontEndOptions front_options;
-    front_options.colours = frontend::colour_depth_from(nullptr, std::getenv("COLORTERM"));
+    front_options.colours =
+        terminal::colour_depth_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"));
     front_options.quiet = options.quiet;
     if (!options.record.empty()) front_options.record = options.record;
     front_options.term = variable("TERM");

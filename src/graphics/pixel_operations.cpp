@@ -13,6 +13,7 @@ namespace pcscreen::graphics {
 namespace {
 
 // Entry i selects pixels i to 7 of a byte (left) or pixels 0 to i (right).
+constexpr std::uint16_t kScreenPlanes = 4;
 constexpr std::array<std::uint8_t, 8> left_masks{0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
 constexpr std::array<std::uint8_t, 8> right_masks{0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
 
@@ -50,15 +51,17 @@ void capture_pixels(driver::DriverState& state, std::uint16_t x, std::uint16_t r
   if (lines.count == 0 || static_cast<std::int16_t>(width) <= 0) return;
   const CursorOutOfTheWay cursor_guard(state);
   const std::uint16_t plane_rows = planes == 0 ? 1 : planes;
+  // The screen has four planes: plane rows past them keep the layout but are not captured.
+  const std::uint16_t captured = std::min<std::uint16_t>(plane_rows, kScreenPlanes);
   std::vector<std::uint8_t> bytes(width);
   std::uint32_t out = 0;
   for (std::uint16_t l = lines.first; l < lines.first + lines.count; ++l) {
-    for (std::uint16_t p = 0; p < plane_rows; ++p) {
+    for (std::uint16_t p = 0; p < captured; ++p) {
       state.pc.ports.write_graphics_controller(kReadMapSelect, static_cast<std::uint8_t>(p));
       state.pc.door.read_bytes(line_byte(tables, l, x), bytes);
-      state.pc.door.write_bytes(dest.plus(out), bytes);
-      out += width;
+      state.pc.door.write_bytes(dest.plus(out + std::uint32_t{p} * width), bytes);
     }
+    out += std::uint32_t{plane_rows} * width;
   }
   state.pc.ports.write_graphics_controller(kReadMapSelect, 0xFF);
 }
@@ -72,16 +75,19 @@ void draw_pixels(driver::DriverState& state, std::uint16_t x, std::uint16_t row,
   const CursorOutOfTheWay cursor_guard(state);
   const std::uint8_t first_mask = planes == 1 ? kAllPlanes : 0x01;
   std::vector<std::uint8_t> bytes(width);
+  // Plane rows past the screen's four planes would be written with a map mask that enables
+  // no plane: they are skipped, and the source still advances over them.
+  const std::uint16_t drawn = std::min<std::uint16_t>(planes, kScreenPlanes);
   std::uint32_t in = 0;
   for (std::uint16_t l = lines.first; l < lines.first + lines.count; ++l) {
     std::uint8_t mask = first_mask;
-    for (std::uint16_t p = 0; p < planes; ++p) {
+    for (std::uint16_t p = 0; p < drawn; ++p) {
       state.pc.ports.write_sequencer(kMapMask, mask);
-      state.pc.door.read_bytes(src.plus(in), bytes);
+      state.pc.door.read_bytes(src.plus(in + std::uint32_t{p} * stride), bytes);
       state.pc.door.write_bytes(line_byte(tables, l, x), bytes);
-      in += stride;
       mask = static_cast<std::uint8_t>(mask << 1);
     }
+    in += std::uint32_t{planes} * stride;
   }
   state.pc.ports.write_sequencer(kMapMask, kAllPlanes);
 }

@@ -60,6 +60,7 @@ class ReferenceHost {
   // its own segment, apart from the driver's arena.
   FarPtr program_alloc(std::uint32_t size) { return program_data_.allocate(size); }
   void program_reset() { program_data_.reset(); }
+  std::uint32_t program_room() const { return program_data_.capacity() - program_data_.used(); }
   // Short-lived room for one call's arguments and results, reset by the caller per call.
   ProgramMemory& call_scratch() { return call_scratch_; }
 

@@ -15,15 +15,26 @@ void ScriptPlayer::attach(pc::Machine& machine) {
   machine.keyboard().set_input_source([this](bool wait) { return supply(wait); });
 }
 
-void ScriptPlayer::type_next_character() {
-  machine_->keyboard().type_text(std::string_view(typing_).substr(typed_++, 1));
+void ScriptPlayer::press_next_pending_key() {
+  if (typed_ < typing_.size()) {
+    machine_->keyboard().type_text(std::string_view(typing_).substr(typed_++, 1));
+    return;
+  }
+  const int step = wheel_steps_ < 0 ? -1 : 1;
+  wheel_steps_ -= step;
+  inject(*machine_, Wheel{step});
 }
 
 void ScriptPlayer::play(const ScriptLine& line) {
   if (const auto* text = std::get_if<TextInput>(&line.event)) {
     typing_ = text->text;
     typed_ = 0;
-    if (typing()) type_next_character();
+    if (keys_pending()) press_next_pending_key();
+    return;
+  }
+  if (const auto* wheel = std::get_if<Wheel>(&line.event)) {
+    wheel_steps_ = wheel->steps;
+    if (keys_pending()) press_next_pending_key();
     return;
   }
   if (inject(*machine_, line.event)) return;
@@ -36,16 +47,16 @@ void ScriptPlayer::play(const ScriptLine& line) {
 bool ScriptPlayer::supply(bool wait) {
   pc::Keyboard& keyboard = machine_->keyboard();
   if (!wait) {
-    if (typing()) {
-      type_next_character();
+    if (keys_pending()) {
+      press_next_pending_key();
     } else if (next_ < script_.size()) {
       play(script_[next_++]);
     }
   } else {
     // Up to the next key; mouse events and pauses on the way happen as they come.
     while (keyboard.buffered() == 0) {
-      if (typing()) {
-        type_next_character();
+      if (keys_pending()) {
+        press_next_pending_key();
       } else if (next_ < script_.size()) {
         play(script_[next_++]);
       } else {
@@ -53,7 +64,7 @@ bool ScriptPlayer::supply(bool wait) {
       }
     }
   }
-  return next_ < script_.size() || typing() || keyboard.buffered() > 0;
+  return next_ < script_.size() || keys_pending() || keyboard.buffered() > 0;
 }
 
 HeadlessRun run_headless(host::Session& session, const Application& application, KeyScript script) {

@@ -41,17 +41,19 @@ class ScriptPlayer {
 
  private:
   bool supply(bool wait);
-  bool typing() const { return typed_ < typing_.size(); }
-  void type_next_character();
+  bool keys_pending() const { return typed_ < typing_.size() || wheel_steps_ != 0; }
+  void press_next_pending_key();
   // Throws KeyScriptError when the machine cannot take the event (a key name it does not
   // know, a mouse event without a mouse).
   void play(const ScriptLine& line);
 
   KeyScript script_;
   std::size_t next_ = 0;
-  // A text line is typed one character per request: the BIOS buffer holds 15 keys.
+  // A text line is typed one character per request, and a wheel turned one step (three keys)
+  // per request: the BIOS buffer holds 15 keys.
   std::string typing_;
   std::size_t typed_ = 0;
+  int wheel_steps_ = 0;
   pc::Machine* machine_ = nullptr;
 };
 

@@ -110,6 +110,8 @@ constexpr std::uint8_t kKeypadMinusScan = 0x4A;
 constexpr std::uint8_t kKeypadMultiplyScan = 0x37;
 constexpr std::uint8_t kKeypadDivideScan = 0x35;  // with E0h
 constexpr std::uint8_t kNumLockFlag = 0x20;       // of 40h:17h
+constexpr std::uint8_t kLeftShiftFlag = 0x02;
+constexpr std::uint8_t kRightShiftFlag = 0x01;
 
 bool in_range(Keyboard::Key key, Keyboard::Key first, Keyboard::Key last) {
   return static_cast<int>(key) >= static_cast<int>(first) &&
@@ -140,10 +142,6 @@ std::optional<int> alt_keypad_number(std::string_view key) {
 
 Keyboard::Keyboard(MachineCore& core) : core_(core), controller_(core), bios_(core) {}
 
-bool Keyboard::num_lock_on() const {
-  return (BiosDataArea(core_.memory()).byte(BiosDataArea::kShiftFlags) & kNumLockFlag) != 0;
-}
-
 void Keyboard::press_keypad(Key key, unsigned modifiers) {
   switch (key) {
     case Key::kKeypadPlus:
@@ -164,10 +162,22 @@ void Keyboard::press_keypad(Key key, unsigned modifiers) {
       digit ? (key == Key::kKeypadPoint ? kKeypadPointScan
                                         : kKeypadScan[offset_of(key, Key::kKeypad0)])
             : kKeypadCursorScan[offset_of(key, Key::kKeypadInsert)];
-  // The BIOS gives the digit when exactly one of Shift and Num Lock is on.
-  const bool want_digit = digit != ((modifiers & kShift) != 0);
-  const bool shift = want_digit != num_lock_on();
-  stroke(scan_code, (modifiers & ~kShift) | (shift ? kShift : kNone));
+  // The BIOS gives the digit when exactly one of Shift and Num Lock is on. A Shift already
+  // held counts as asked for; when it must not count, it is let go around the key, as a real
+  // keyboard does for its grey keys.
+  const std::uint8_t flags = BiosDataArea(core_.memory()).byte(BiosDataArea::kShiftFlags);
+  const bool left_held = (flags & kLeftShiftFlag) != 0;
+  const bool right_held = (flags & kRightShiftFlag) != 0;
+  const bool held = left_held || right_held;
+  const bool want_digit = digit != (((modifiers & kShift) != 0) || held);
+  const bool shifted = want_digit != ((flags & kNumLockFlag) != 0);
+  const unsigned others = modifiers & ~kShift;
+  if (shifted || !held) return stroke(scan_code, others | (shifted && !held ? kShift : kNone));
+  if (left_held) send(scan::kLeftShift | scan::kRelease);
+  if (right_held) send(scan::kRightShift | scan::kRelease);
+  stroke(scan_code, others);
+  if (right_held) send(scan::kRightShift);
+  if (left_held) send(scan::kLeftShift);
 }
 
 void Keyboard::stroke(std::uint8_t scan_code, unsigned modifiers, bool extended) {

@@ -125,7 +125,6 @@ class Keyboard {
   void send(std::uint8_t code) { controller_.send(code); }
   void stroke(std::uint8_t scan_code, unsigned modifiers, bool extended = false);
   void press_keypad(Key key, unsigned modifiers);
-  bool num_lock_on() const;
 
   MachineCore& core_;
   KeyboardController controller_;

@@ -73,7 +73,7 @@ auto MachineSnapshot::speaker_members(Speaker& s) {
 
 struct MachineSnapshot::State {
   std::vector<std::uint8_t> memory;
-  std::vector<std::uint32_t> routines;  // addresses bound when the snapshot was taken, sorted
+  decltype(MachineCore::routines_) routines;  // the routines bound when it was taken
   Copy<decltype(core_members(std::declval<MachineCore&>()))> core;
   std::optional<Copy<decltype(vga_members(std::declval<Vga&>()))>> vga;
   Crtc crtc;
@@ -87,13 +87,9 @@ struct MachineSnapshot::State {
 };
 
 MachineSnapshot::State MachineSnapshot::save(Machine& m) {
-  std::vector<std::uint32_t> routines;
-  for (const auto& [at, routine] : m.routines_)
-    routines.push_back(at);
-  std::sort(routines.begin(), routines.end());
   return State{
       .memory = m.memory().bytes_,
-      .routines = std::move(routines),
+      .routines = m.routines_,
       .core = core_members(m),
       .vga = m.vga_ ? std::optional(copy_of(vga_members(*m.vga_))) : std::nullopt,
       .crtc = *m.crtc_,
@@ -108,13 +104,22 @@ MachineSnapshot::State MachineSnapshot::save(Machine& m) {
 }
 
 void MachineSnapshot::put_back(Machine& m, const State& s) {
-  std::copy(s.memory.begin(), s.memory.end(), m.memory().bytes_.begin());
-  // Routines are only ever added; those bound since the snapshot go.
-  if (m.routines_.size() != s.routines.size()) {
-    std::erase_if(m.routines_, [&s](const auto& entry) {
-      return !std::binary_search(s.routines.begin(), s.routines.end(), entry.first);
-    });
+  // Plain RAM only: ROM ignores writes and device windows keep their bytes in the device.
+  AddressSpace& memory = m.memory();
+  for (std::size_t slot = 0; slot < AddressSpace::kSlots; ++slot) {
+    if (memory.slots_[slot].kind != AddressSpace::SlotKind::kRam) continue;
+    const std::size_t at = slot * AddressSpace::kSlotSize;
+    std::copy_n(s.memory.begin() + static_cast<std::ptrdiff_t>(at), AddressSpace::kSlotSize,
+                memory.bytes_.begin() + static_cast<std::ptrdiff_t>(at));
   }
+  // Routines bound since the snapshot go, and those bound before it and forgotten by the
+  // restore of an earlier snapshot come back. Routines are only ever added, so the same set
+  // of addresses means the same routines.
+  const bool same_routines =
+      m.routines_.size() == s.routines.size() &&
+      std::all_of(s.routines.begin(), s.routines.end(),
+                  [&m](const auto& entry) { return m.routines_.contains(entry.first); });
+  if (!same_routines) m.routines_ = s.routines;
   core_members(m) = s.core;
   if (m.vga_) vga_members(*m.vga_) = *s.vga;
   *m.crtc_ = s.crtc;

@@ -22,7 +22,8 @@ class Speaker;
 //
 // What never changes after power-on (the configuration, the wiring of ports and memory
 // windows, the routines bound before the snapshot) is not copied: a snapshot goes back only
-// into the machine it was taken from. Routines bound after it are forgotten by the restore.
+// into the machine it was taken from. Routines bound after it are forgotten by the restore, and
+// routines forgotten by the restore of an earlier snapshot come back.
 //
 // Each device class names MachineSnapshot a friend; a new member that changes at run time
 // belongs in that class's list in machine_snapshot.cpp.

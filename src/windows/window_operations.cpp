@@ -119,6 +119,17 @@ std::uint16_t measure_window(driver::DriverState& state, std::uint16_t col, std:
   plan.save_bytes = static_cast<std::uint16_t>(std::uint32_t{width} * height * 2u);
   plan.table_bytes = 0;
   if (!state.current_window.is_null() && screen::graphics_active(state)) plan_chunks(state, plan);
+  // A record the size word cannot describe would be reported smaller than the open fills it:
+  // such a window keeps no cells and no pixels, and its record is the overhead alone.
+  const std::uint32_t size =
+      std::uint32_t{width} * height * 2u + std::uint32_t{plan.table_bytes} + kRecordOverhead;
+  if (size > 0xFFFF) {
+    plan.save_bytes = 0;
+    plan.table_bytes = 0;
+    plan.chunk_count = 0;
+    plan.rows_per_chunk = 0;
+    plan.state = WS_CELLS_ONLY;
+  }
   return static_cast<std::uint16_t>(plan.save_bytes + plan.table_bytes + kRecordOverhead);
 }
 

@@ -2,7 +2,7 @@
 # symbol is a C function pcscreen_*, a member of pcscreen::Session or pcscreen::Error,
 # pcscreen::adapter_from_name and run_main, the type information of pcscreen::Error, or the
 # version node.
-# Arguments: NM, LIBRARY, HEADER.
+# Arguments: NM, LIBRARY, HEADER, CASES (the C test, which must call every function).
 execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -33,6 +33,7 @@ if(NOT internal STREQUAL "")
 endif()
 # Every function pcscreen.h declares must be there.
 file(READ ${HEADER} header)
+file(READ ${CASES} cases)
 string(REGEX MATCHALL "PCSCREEN_API[^;(]*[ *](pcscreen_[a-z0-9_]+)\\(" declarations "${header}")
 set(declared 0)
 foreach(declaration IN LISTS declarations)
@@ -40,6 +41,10 @@ foreach(declaration IN LISTS declarations)
   math(EXPR declared "${declared} + 1")
   if(NOT listing MATCHES "[ \n]${function}(@|\n)")
     message(FATAL_ERROR "${LIBRARY} does not export ${function}, which pcscreen.h declares")
+  endif()
+  # The C test calls every one of them.
+  if(NOT cases MATCHES "${function}\\(")
+    message(FATAL_ERROR "the C test (${CASES}) never calls ${function}")
   endif()
 endforeach()
 if(declared LESS 50)

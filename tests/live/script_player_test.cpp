@@ -68,6 +68,16 @@ TEST(ScriptPlayer, TypesTextLongerThanTheKeyBufferWithoutLosingAKey) {
   EXPECT_EQ(reader.keys.back(), input::KEY_ESCAPE);
 }
 
+TEST(ScriptPlayer, TurnsTheWheelAStepAtATime) {
+  host::Session session;
+  KeyReader reader;
+  run_headless(session, std::ref(reader), parse_key_script("wheel 8\nwheel -2\nkey Esc\n"));
+  std::vector<std::uint16_t> expected(24, input::KEY_DOWN);
+  expected.insert(expected.end(), 6, input::KEY_UP);
+  expected.push_back(input::KEY_ESCAPE);
+  EXPECT_EQ(reader.keys, expected);
+}
+
 TEST(ScriptPlayer, AnApplicationThatQuitsFirstLeavesTheRestUnplayed) {
   host::Session session;
   KeyReader reader;

@@ -92,6 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (param.param.num_lock ? "_numlock_" : "_") + std::to_string(param.index);
     });
 
+TEST(KeyboardNames, AShiftAlreadyHeldCountsAsShiftWithTheKeypad) {
+  Machine m;
+  const std::uint8_t right_shift[] = {0x36};
+  m.keyboard().send_scan_codes(right_shift);
+  ASSERT_TRUE(m.keyboard().press_named("KP8"));
+  ASSERT_TRUE(m.keyboard().press_named("Shift+KP8"));
+  ASSERT_TRUE(m.keyboard().press_named("KPUp"));
+  EXPECT_EQ(read_enhanced(m), 0x4800);
+  EXPECT_EQ(read_enhanced(m), 0x4800);
+  EXPECT_EQ(read_enhanced(m), 0x4838);
+  EXPECT_EQ(m.bios_byte(0x17) & 0x03, 0x01) << "the right Shift still held";
+}
+
 TEST(KeyboardNames, AnAltKeypadNumberAbove255OrWithOtherModifiersIsRefused) {
   Machine m;
   EXPECT_FALSE(m.keyboard().press_named("Alt+KP256"));

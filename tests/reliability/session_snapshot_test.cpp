@@ -260,6 +260,22 @@ TEST(SessionSnapshot, AStartedSessionComesBackStarted) {
   EXPECT_EQ(restored.devices, expected.devices);
 }
 
+// Snapshots taken at different times go back in any order: the restore of the booted one
+// forgets the routines bound at start-up, and the started one brings them back.
+TEST(SessionSnapshot, SnapshotsOfOneSessionGoBackInAnyOrder) {
+  host::Session used;
+  const host::SessionSnapshot booted(used);
+  ASSERT_EQ(used.client().init("G"), 0);
+  const host::SessionSnapshot started(used);
+  booted.restore(used);
+  started.restore(used);
+  used.machine().keyboard().ctrl_break();
+  used.machine().advance_ticks(7);
+  EXPECT_EQ(used.host().break_flag(), 1);
+  EXPECT_EQ(used.client().terminate(), 0);
+  EXPECT_TRUE(used.host().errors().empty());
+}
+
 TEST(SessionSnapshot, GoesBackOnlyIntoItsOwnSession) {
   host::Session a;
   host::Session b;

@@ -134,15 +134,34 @@ def parse_capture(text, cols):
             shown_fg, shown_bg = (bg, fg) if reverse else (fg, bg)
             row.append((line[pos], shown_fg, shown_bg))
             pos += 1
+        # capture-pane leaves out the cells that only an erase wrote (the encoder erases runs of
+        # blanks to the end of a row, and clears the screen): they are marked with the
+        # background of the row's last written cell, which an erase to its end would have used.
+        last_bg = row[-1][2] if row else None
         while len(row) < cols:
-            row.append((" ", fg, bg))
+            row.append((" ", None, (CLEARED, last_bg)))
         rows.append(row)
     return rows
 
 
-def same_cell(emulated, shown):
+CLEARED = "cleared"
+
+
+def commonest_background(cells):
+    counts = {}
+    for row in cells:
+        for _, _, bg in row:
+            counts[bg] = counts.get(bg, 0) + 1
+    return max(counts, key=counts.get)
+
+
+def same_cell(emulated, shown, clear_background):
     char, fg, bg = emulated
     shown_char, shown_fg, shown_bg = shown
+    if isinstance(shown_bg, tuple):
+        # An erased blank: either erased to the end of its row in the background of the row's
+        # last written cell, or left by the clear in the screen's commonest background.
+        return char in (" ", "\u00a0") and bg in (shown_bg[1], clear_background)
     # A blank shows no foreground: only its background can be compared.
     if char in (" ", "\u00a0") and shown_char in (" ", "\u00a0"):
         return (shown_bg or "000000") == bg
@@ -224,13 +243,15 @@ class Tmux:
             if dump is None:
                 return False
             dcols, drows, cells = dump
+            clear_background = commonest_background(cells)
             c = min(cols or dcols, dcols)
             r = min(rows or drows, drows)
             shown = parse_capture(self.capture(), c)
             for y in range(r):
                 for x in range(c):
                     if y >= len(shown) or x >= len(shown[y]) or not same_cell(cells[y][x],
-                                                                            shown[y][x]):
+                                                                            shown[y][x],
+                                                                            clear_background):
                         last[0] = (x, y, cells[y][x], shown[y][x] if y < len(shown) and
                                    x < len(shown[y]) else None)
                         return False
@@ -300,18 +321,47 @@ def test_sixteen_colours_show_the_same_screen():
         t.close()
 
 
+def test_256_colours_show_the_same_screen():
+    t = Tmux(term="xterm-256color", colorterm="")
+    try:
+        t.started()
+        t.literal("xyz")
+        wait_for("the keys", lambda: "'z'" in t.plain())
+        t.settled_compare()
+        t.keys("M-x")
+        check(t.exit_status() == 0, "no clean exit")
+    finally:
+        t.close()
+
+
+def adapter_test(adapter, rows="25", size=(80, 25)):
+    def run():
+        t = Tmux(cols=size[0], rows=size[1], extra_args=["--adapter", adapter, "--rows", rows])
+        try:
+            t.started()
+            t.literal("m")
+            t.keys("F1")
+            wait_for("the keys", lambda: "F1" in t.plain())
+            t.settled_compare()
+            t.keys("M-x")
+            check(t.exit_status() == 0, "no clean exit")
+        finally:
+            t.close()
+    return run
+
+
 def test_resize_shows_what_fits_and_repaints():
     t = Tmux()
     try:
         t.started()
         t.resize(60, 20)
-        wait_for("the hint", lambda: "screen does not fit in 60x20" in t.plain().splitlines()[-1])
+        wait_for("the hint", lambda: "shows part of the 80x25 screen" in t.plain().splitlines()[-1])
         t.settled_compare(cols=60, rows=19)
         t.literal("q")
         wait_for("the key", lambda: "'q'" in t.plain())
         t.settled_compare(cols=60, rows=19)
         t.resize(100, 30)
-        wait_for("the hint to go", lambda: "does not fit" not in t.plain())
+        wait_for("the hint to go", lambda: "shows part of" not in t.plain())
         t.settled_compare()
         t.keys("M-x")
         check(t.exit_status() == 0, "no clean exit")
@@ -449,6 +499,10 @@ TESTS = {
     "typing_shows_the_emulated_screen_cell_for_cell":
         test_typing_shows_the_emulated_screen_cell_for_cell,
     "sixteen_colours_show_the_same_screen": test_sixteen_colours_show_the_same_screen,
+    "256_colours_show_the_same_screen": test_256_colours_show_the_same_screen,
+    "mda_screen_shows_cell_for_cell": adapter_test("mda"),
+    "cga_screen_shows_cell_for_cell": adapter_test("cga"),
+    "vga_50_rows_show_cell_for_cell": adapter_test("vga", "50", (80, 50)),
     "resize_shows_what_fits_and_repaints": test_resize_shows_what_fits_and_repaints,
     "sigterm_restores_the_terminal": signal_test(signal.SIGTERM),
     "sigint_restores_the_terminal": signal_test(signal.SIGINT),

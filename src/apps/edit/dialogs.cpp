@@ -72,6 +72,7 @@ void message_box(Ui& ui, std::string_view title, const std::vector<std::string>&
   const Rect box = box_for(ui, longest_of(lines, title), lines.size());
   const std::uint16_t attribute = kind == MessageKind::kError ? ui.theme.error : ui.theme.dialog;
   Popup popup(ui.screen, ui.memory, box, attribute);
+  if (!popup.shown()) return;
   draw_box(ui, box, attribute, title, lines, "[ OK ]");
   if (kind == MessageKind::kError) ui.screen.beep();
   for (;;) {
@@ -88,6 +89,7 @@ Answer ask(Ui& ui, std::string_view title, const std::vector<std::string>& text)
   constexpr std::string_view kButtons = "[ Yes ]  [ No ]  [ Cancel ]";
   const Rect box = box_for(ui, std::max(longest_of(lines, title), kButtons.size()), lines.size());
   Popup popup(ui.screen, ui.memory, box, ui.theme.dialog);
+  if (!popup.shown()) return Answer::kCancel;
   draw_box(ui, box, ui.theme.dialog, title, lines, kButtons);
   const int buttons_col = box.col + (box.width - static_cast<int>(kButtons.size())) / 2;
   const int buttons_row = box.row + box.height - 2;
@@ -114,6 +116,7 @@ std::optional<std::string> input_box(Ui& ui, std::string_view title, std::string
   const int field_width = box.width - 2 - 2 * kMargin;
   const int field_row = box.row + 3;
   Popup popup(ui.screen, ui.memory, box, ui.theme.dialog);
+  if (!popup.shown()) return std::nullopt;
   std::size_t cursor = text.size();
   bool framed = false;
   for (;;) {

@@ -22,7 +22,8 @@ class Session;
 namespace pcscreen::apps::edit {
 
 // One run of the editor on a session: the screen as the driver gives it, the document, and
-// the loop that reads the user's input and carries out commands until the user exits.
+// the loop that reads the user's input and carries out commands until the user exits
+// (editor_session.cpp: the screen and the input; editor_commands.cpp: the commands).
 class EditorSession {
  public:
   EditorSession(host::Session& session, Document& document, std::string driver_options);
@@ -65,6 +66,7 @@ class EditorSession {
   void cut();
   void paste();
 
+  bool has_option(char letter) const;  // in the start-up options, in either case
   void note(std::string text) { note_ = std::move(text); }
   void error(const std::string& title, const std::string& message);
 

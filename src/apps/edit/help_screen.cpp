@@ -40,6 +40,7 @@ void help_screen(Ui& ui) {
   const int height = std::min(static_cast<int>(kKeys.size()) + 4, facts.rows);
   const Rect box{(facts.columns - width) / 2, (facts.rows - height) / 2, width, height};
   Popup popup(ui.screen, ui.memory, box, ui.theme.dialog);
+  if (!popup.shown()) return;
   ui.screen.begin_update();
   draw_frame(ui.screen, box, ui.theme.dialog, "Keys");
   for (std::size_t i = 0; i < kKeys.size() && static_cast<int>(i) + 4 <= height; ++i) {

@@ -160,6 +160,7 @@ std::optional<Command> choose_from_menus(Ui& ui, const MenuBar& bar, std::size_t
     std::optional<std::size_t> next;
     {
       Popup popup(ui.screen, ui.memory, rect, ui.theme.menu);
+      if (!popup.shown()) return std::nullopt;
       ui.screen.begin_update();
       draw_frame(ui.screen, rect, ui.theme.menu, "");
       write_marked(ui, bar.column_of(current), 0, menu.title, ui.theme.menu_chosen,

@@ -52,6 +52,7 @@ void palette_dialog(Ui& ui) {
   const Rect box{(facts.columns - 40) / 2, (facts.rows - height) / 2, 40, height};
   const int shown = height - 4;  // colour rows that fit
   Popup popup(screen, ui.memory, box, ui.theme.dialog);
+  if (!popup.shown()) return;
   draw_frame(screen, box, ui.theme.dialog, "Palette");
   screen.write(box.col + 2, box.row + height - 2, "\x18\x19 colour \x1B\x1A part +- Enter Esc",
                ui.theme.dialog);

@@ -1,5 +1,7 @@
 #include "apps/edit/pc_bios.hpp"
 
+#include <algorithm>
+
 #include "pc/machine.hpp"
 #include "platform/regs.hpp"
 
@@ -9,6 +11,8 @@ namespace {
 constexpr std::uint8_t kVideo = 0x10;
 constexpr std::uint8_t kKeyboard = 0x16;
 constexpr std::uint8_t kEitherShift = 0x03;
+constexpr std::uint16_t kColumns = 0x4A;  // BIOS data: columns of the text mode
+constexpr std::uint16_t kLastRow = 0x84;  // BIOS data: rows less one (EGA and later)
 
 }  // namespace
 
@@ -51,11 +55,16 @@ void PcBios::set_text_rows(int rows, bool vga) {
 }
 
 void PcBios::print(const std::vector<std::string_view>& lines) {
+  // The last row and column of the screen, as the BIOS data holds them (the row count only
+  // from the EGA on: 25 rows before).
+  const std::uint8_t last_row = std::max<std::uint8_t>(machine_.bios_byte(kLastRow), 24);
+  const auto last_col = static_cast<std::uint8_t>(machine_.bios_word(kColumns) - 1);
   platform::Regs regs;
   regs.ax = 0x0600;  // clear the whole screen
   regs.set_bh(0x07);
   regs.cx = 0;
-  regs.dx = 0x184F;
+  regs.set_dh(last_row);
+  regs.set_dl(last_col);
   machine_.interrupt(kVideo, regs);
   regs = {};
   regs.set_ah(0x02);

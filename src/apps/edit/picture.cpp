@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kPlanes = 4;
 constexpr int kWindowWidth = 24;  // cells, frame included
-constexpr int kWindowHeight = 10;
+constexpr int kWindowHeight = 12;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> logo_pixels(int width_bytes, int lines) {
 void show_picture(Ui& ui) {
   Screen& screen = ui.screen;
   const ScreenFacts& before = screen.facts();
-  const Rect rect{(before.columns - kWindowWidth) / 2, (before.rows - kWindowHeight) / 2 - 2,
+  const Rect rect{(before.columns - kWindowWidth) / 2, (before.rows - kWindowHeight) / 2,
                   kWindowWidth, kWindowHeight};
   Popup picture(screen, ui.memory, rect, ui.theme.dialog, kPlanes);
   if (!picture.shown()) return;
@@ -64,13 +64,20 @@ void show_picture(Ui& ui) {
   const int lines = (rect.height - 2) * screen.facts().graphics_cell_height;
   const std::vector<std::uint8_t> pixels = logo_pixels(width_bytes, lines);
   const FarPtr image = ui.memory.take(static_cast<std::uint32_t>(pixels.size()));
-  if (image.is_null()) return;
+  if (image.is_null()) {
+    screen.report("there is no room for the picture's " + std::to_string(pixels.size()) +
+                  " bytes of pixels");
+    return;
+  }
   host::copy_into_memory(screen.session().machine().memory(), image.linear(), pixels);
   screen.draw_image(0, 0, width_bytes, rect.height - 2, image);
   screen.hide_cursor();
   {
-    const Rect note{rect.col + 1, rect.row + rect.height - 2, rect.width - 2, 5};
+    // Inside the picture's interior, so that every pixel it covers is the image's, which
+    // FN_DRAW_IMAGE can always draw again.
+    const Rect note{rect.col + 2, rect.row + rect.height - 6, rect.width - 4, 5};
     Popup caption(screen, ui.memory, note, ui.theme.dialog);
+    if (!caption.shown()) return;
     screen.begin_update();
     draw_frame(screen, note, ui.theme.dialog, "FN_DRAW_IMAGE");
     screen.write(note.col + 2, note.row + 1, "Drawn by program", ui.theme.dialog);

@@ -27,7 +27,11 @@ Popup::Popup(Screen& screen, WindowMemory& memory, Rect rect, std::uint16_t attr
   const std::uint32_t size =
       screen.measure_window(rect.col, rect.row, rect.width, rect.height, planes);
   record_ = memory.take(size);
-  if (record_.is_null()) return;
+  if (record_.is_null()) {
+    // Nothing is drawn without a window: it would be drawn over what it cannot put back.
+    screen.report("there is no room for a window record of " + std::to_string(size) + " bytes");
+    return;
+  }
   screen.open_window(record_, attribute);
   screen.swap_window(record_);
 }

@@ -32,7 +32,8 @@ class Popup {
   Popup& operator=(const Popup&) = delete;
 
   const Rect& rect() const { return rect_; }
-  // False when there was no memory for its record: nothing is shown then.
+  // False when there was no memory for its record: nothing may be drawn then, and the screen
+  // reports the failure.
   bool shown() const { return !record_.is_null(); }
 
  private:

@@ -79,13 +79,19 @@ void Screen::start(const std::string& options) {
       facts_.graphics_kind == 5 ||
       (facts_.graphics_kind != 0 && options.find_first_of("Gg") != std::string::npos);
   // The mouse functions answer -1 when there is no mouse: that is how the editor learns it.
-  const MouseState state = client_.mouse_state();
+  client_.mouse_state();
   has_mouse_ = client_.status() == 0;
-  if (has_mouse_ && started_in_graphics_) {
-    const std::vector<std::uint8_t> arrow = arrow_shape();
-    mouse_shape(arrow);
+  if (started_in_graphics_) set_pointer_shape();
+}
+
+void Screen::set_pointer_shape() {
+  // The driver keeps the shape across mode changes; it must be of the form the mode reads.
+  if (graphics()) {
+    mouse_shape(arrow_shape());
+  } else {
+    const std::uint8_t cell_itself = 0;  // the cell under the pointer in inverted colours
+    mouse_shape({&cell_itself, 1});
   }
-  (void)state;
 }
 
 void Screen::stop() {
@@ -120,18 +126,6 @@ void Screen::begin_update() {
 void Screen::end_update() {
   check(client_.end_update(), "FN_END_UPDATE");
 }
-void Screen::flush() {
-  check(client_.flush(), "FN_FLUSH");
-}
-void Screen::invalidate() {
-  check(client_.invalidate(), "FN_INVALIDATE");
-}
-
-std::string Screen::read(int col, int row, int count) {
-  std::string text = client_.read_text(word(col), word(row), word(count));
-  check(client_.status(), "FN_READ_TEXT");
-  return text;
-}
 
 std::uint32_t Screen::measure_window(int col, int row, int width, int height, int planes) {
   const std::uint32_t size =
@@ -144,8 +138,10 @@ std::uint32_t Screen::measure_window(int col, int row, int width, int height, in
 void Screen::open_window(FarPtr record, std::uint16_t attribute) {
   check(client_.open_window(record, attribute), "FN_OPEN_WINDOW");
   if (measured_planes_ > 0 && facts_.graphics_kind != 0) {
+    const bool was_graphics = graphics();
     ++pixel_windows_;
     read_facts();
+    if (!was_graphics) set_pointer_shape();
   }
 }
 
@@ -160,6 +156,7 @@ void Screen::close_window(FarPtr record) {
   if (planes > 0 && pixel_windows_ > 0) {
     --pixel_windows_;
     read_facts();
+    if (!graphics()) set_pointer_shape();
   }
 }
 

@@ -58,9 +58,6 @@ class Screen {
   void hide_cursor();
   void begin_update();
   void end_update();
-  void flush();
-  void invalidate();
-  std::string read(int col, int row, int count);
 
   // --- windows ---
   std::uint32_t measure_window(int col, int row, int width, int height, int planes);
@@ -81,6 +78,10 @@ class Screen {
   ColourTriple get_color(int index);
   void set_color(int index, const ColourTriple& rgb);
 
+  // A failure of the editor's own that the user must hear of, shown like the driver's.
+  void report(std::string failure) {
+    if (!failure_) failure_ = std::move(failure);
+  }
   // The first failure since the last take, as a sentence; empty when all went well.
   std::optional<std::string> take_failure();
   // The session's client, for the few calls outside the screen (the host's own memory).
@@ -89,6 +90,7 @@ class Screen {
  private:
   void check(std::int16_t status, const char* function);
   void read_facts();
+  void set_pointer_shape();
   // Mouse rows in the graphics mode come in units of 8 pixel lines.
   std::uint16_t mouse_row_to_text(std::uint16_t row) const;
 

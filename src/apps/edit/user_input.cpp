@@ -24,12 +24,10 @@ UserInput UserInputReader::next() {
     const std::uint16_t key = screen_.get_key();
     if (take_break()) return {kBreakKey, false, std::nullopt};
     if (key == input::KEY_NONE) continue;
-    UserInput in{key, false, std::nullopt};
+    UserInput in{key, bios_.shift_held(), std::nullopt};
     if (key == input::KEY_MOUSE_CLICK) {
       in.click = screen_.mouse_click();
       if (!in.click) continue;
-    } else {
-      in.shift = bios_.shift_held();
     }
     return in;
   }

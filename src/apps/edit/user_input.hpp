@@ -17,7 +17,8 @@ class Screen;
 // Ctrl+Break or Ctrl+C, as the editor's own code beside the driver's key codes.
 inline constexpr std::uint16_t kBreakKey = 0xF000;
 
-// One thing the user did: a key (with whether Shift was held), a break, or a mouse click.
+// One thing the user did: a key or a mouse click (with whether Shift was held; Shift with a
+// click extends the selection), or a break.
 struct UserInput {
   std::uint16_t key = 0;
   bool shift = false;

@@ -19,12 +19,20 @@ using namespace pcscreen::input;
 constexpr std::uint16_t attribute(unsigned background, unsigned foreground) {
   return static_cast<std::uint16_t>((background << 12) | (foreground << 8));
 }
-constexpr std::uint16_t kTitle = attribute(1, 15);
-constexpr std::uint16_t kBody = attribute(0, 7);
-constexpr std::uint16_t kLabel = attribute(0, 14);
-constexpr std::uint16_t kValue = attribute(0, 15);
-constexpr std::uint16_t kHeading = attribute(0, 11);
-constexpr std::uint16_t kStatus = attribute(7, 0);
+// The attributes of each part of the screen: sixteen colours, or three levels (0 black, 1
+// normal, 2 bright) on a monochrome or black-and-white display, with reverse video for bars.
+struct Attributes {
+  std::uint16_t title;
+  std::uint16_t body;
+  std::uint16_t label;
+  std::uint16_t value;
+  std::uint16_t heading;
+  std::uint16_t status;
+};
+constexpr Attributes kColour{attribute(1, 15), attribute(0, 7),  attribute(0, 14),
+                             attribute(0, 15), attribute(0, 11), attribute(7, 0)};
+constexpr Attributes kThreeLevel{attribute(1, 0), attribute(0, 1), attribute(0, 2),
+                                 attribute(0, 2), attribute(0, 2), attribute(1, 0)};
 
 constexpr int kKeyLine = 2;
 constexpr int kMouseLine = 3;
@@ -106,7 +114,7 @@ class KeysScreen {
     }
     const std::string line = " Scan code " + scan + "h   Character " + character + "h '" + glyph +
                              "'   KeyCode " + hex(code, 4) + "h  " + key_code_name(code);
-    text(0, kKeyLine, padded(line, static_cast<std::size_t>(cols_)), kValue);
+    text(0, kKeyLine, padded(line, static_cast<std::size_t>(cols_)), attributes_->value);
     add_to_list("  " + scan + "h   " + character + "h  '" + glyph + "'   " + hex(code, 4) + "h   " +
                 key_code_name(code));
   }
@@ -117,7 +125,7 @@ class KeysScreen {
     line += (mouse.buttons & 1) != 0 ? " LEFT" : " left";
     line += (mouse.buttons & 4) != 0 ? " MIDDLE" : " middle";
     line += (mouse.buttons & 2) != 0 ? " RIGHT" : " right";
-    text(0, kMouseLine, padded(line, static_cast<std::size_t>(cols_)), kValue);
+    text(0, kMouseLine, padded(line, static_cast<std::size_t>(cols_)), attributes_->value);
   }
 
   // Ctrl+C and Ctrl+Break never arrive as keys: the driver's break handler sets the host's
@@ -130,7 +138,7 @@ class KeysScreen {
          padded(" Break   Ctrl+C or Ctrl+Break, seen " + std::to_string(breaks_) +
                     (breaks_ == 1 ? " time" : " times"),
                 static_cast<std::size_t>(cols_)),
-         kValue);
+         attributes_->value);
   }
 
   void finish() { client_.terminate(); }
@@ -141,6 +149,9 @@ class KeysScreen {
     const FarPtr info = client_.screen_info();
     cols_ = core_.memory().read16(info.plus(2).linear());
     rows_ = core_.memory().read16(info.plus(4).linear());
+    // Its fifth word holds the attribute limits: the foreground's in bits 8-11.
+    const std::uint16_t limits = core_.memory().read16(info.plus(8).linear());
+    attributes_ = ((limits >> 8) & 0x0F) >= 15 ? &kColour : &kThreeLevel;
     if (cols_ <= 0 || cols_ > 132) cols_ = 80;
     if (rows_ <= 0 || rows_ > 60) rows_ = 25;
   }
@@ -153,17 +164,17 @@ class KeysScreen {
 
   void draw_frame() {
     const auto width = static_cast<std::uint16_t>(cols_);
-    client_.fill_rect(0, 0, width, static_cast<std::uint16_t>(rows_), ' ', kBody);
-    client_.fill_rect(0, 0, width, 1, ' ', kTitle);
-    text(1, 0, "pcscreen keys: a key and mouse tester", kTitle);
-    text(cols_ - 13, 0, "Alt+X quits", kTitle);
-    text(0, kKeyLine, " Press a key.", kLabel);
-    text(0, kMouseLine, " Move the mouse, press its buttons.", kLabel);
-    text(0, kBreakLine, " Ctrl+C and Ctrl+Break (Ctrl+\\) set the break word.", kLabel);
-    text(0, kListHeading, "  Scan Char       KeyCode", kHeading);
-    client_.fill_rect(0, static_cast<std::uint16_t>(rows_ - 1), width, 1, ' ', kStatus);
+    client_.fill_rect(0, 0, width, static_cast<std::uint16_t>(rows_), ' ', attributes_->body);
+    client_.fill_rect(0, 0, width, 1, ' ', attributes_->title);
+    text(1, 0, "pcscreen keys: a key and mouse tester", attributes_->title);
+    text(cols_ - 13, 0, "Alt+X quits", attributes_->title);
+    text(0, kKeyLine, " Press a key.", attributes_->label);
+    text(0, kMouseLine, " Move the mouse, press its buttons.", attributes_->label);
+    text(0, kBreakLine, " Ctrl+C and Ctrl+Break (Ctrl+\\) set the break word.", attributes_->label);
+    text(0, kListHeading, "  Scan Char       KeyCode", attributes_->heading);
+    client_.fill_rect(0, static_cast<std::uint16_t>(rows_ - 1), width, 1, ' ', attributes_->status);
     text(1, rows_ - 1, "Each key: its BIOS word (scan code, character), then the driver's KeyCode",
-         kStatus);
+         attributes_->status);
   }
 
   void add_to_list(const std::string& line) {
@@ -171,10 +182,11 @@ class KeysScreen {
     if (bottom < kListTop) return;
     if (list_used_ > bottom - kListTop) {
       client_.scroll_up(0, kListTop, static_cast<std::uint16_t>(cols_),
-                        static_cast<std::uint16_t>(bottom - kListTop + 1), ' ', kBody);
+                        static_cast<std::uint16_t>(bottom - kListTop + 1), ' ', attributes_->body);
       list_used_ = bottom - kListTop;
     }
-    text(0, kListTop + list_used_, padded(line, static_cast<std::size_t>(cols_)), kBody);
+    text(0, kListTop + list_used_, padded(line, static_cast<std::size_t>(cols_)),
+         attributes_->body);
     ++list_used_;
   }
 
@@ -184,6 +196,7 @@ class KeysScreen {
   int rows_ = 25;
   int list_used_ = 0;
   int breaks_ = 0;
+  const Attributes* attributes_ = &kColour;
 };
 
 }  // namespace

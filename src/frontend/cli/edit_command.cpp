@@ -12,6 +12,7 @@
 #include "frontend/render/png_io.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/terminal/live_terminal.hpp"
+#include "frontend/window/live_window.hpp"
 #include "host/session.hpp"
 #include "live/key_script.hpp"
 #include "live/script_player.hpp"
@@ -21,10 +22,14 @@ namespace pcscreen::frontend {
 namespace {
 
 constexpr const char* kEditFooter =
-    "Without --keys the editor runs live in this terminal (see pcscreen run --help for the\n"
-    "keys, the mouse and the terminal). With --keys it runs headless: the key script\n"
+    "Without --keys the editor runs live in this terminal, or with --window in a window (see\n"
+    "pcscreen run --help for the keys, the mouse, the terminal and the window). With --keys\n"
+    "it runs headless: the key script\n"
     "(docs/KEY_SCRIPTS.md) is its only input, and when the script is played out the screen\n"
     "it shows is printed (--text, --ansi) and written as a PNG (--png).\n"
+    "\n"
+    "With --window the editor runs in a window that shows the PC's monitor (SDL), --scale\n"
+    "times, 4:3 with --aspect; Alt+Enter full screen, F12 saves a PNG of the screen.\n"
     "\n"
     "In the editor: F1 the keys, F10 or Alt+letter the menus, F2 save, Alt+X exit.\n"
     "\n"
@@ -45,7 +50,8 @@ EditCommand::EditCommand(CLI::App& tool) {
                                  "a text editor on the driver, live in this terminal or "
                                  "headless from a key script");
   command_->footer(kEditFooter);
-  command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)");
+  command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)")
+      ->type_name("FILE");
   command_
       ->add_option("--adapter", adapter_,
                    "display adapter and monitor of the PC: mda, hercules, cga, ega, ega-mono, "
@@ -70,13 +76,15 @@ EditCommand::EditCommand(CLI::App& tool) {
       ->type_name("FILE");
   auto* text = command_->add_flag("--text", text_, "headless: print the last screen as text");
   command_->add_flag("--ansi", ansi_, "headless: print it as ANSI-coloured text")->excludes(text);
-  command_->add_option("--scale", scale_, "enlarge the PNG by a whole factor")
+  command_->add_option("--scale", scale_, "enlarge the PNG or the window by a whole factor")
       ->type_name("N")
       ->check(CLI::Range(1, 8));
   command_->add_option("--save-keys", save_keys_, "write the input as a key script to this file")
       ->type_name("FILE");
-  command_->add_flag("--window", window_, "run in a window instead of the terminal");
-  command_->add_flag("--quiet", quiet_, "live: the beep does not ring the terminal's bell");
+  auto* window = command_->add_flag("--window", window_, "run in a window instead of the terminal");
+  command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture")
+      ->needs(window);
+  command_->add_flag("--quiet", quiet_, "live: the beep stays silent");
 }
 
 bool EditCommand::parsed() const {
@@ -96,14 +104,26 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
                             "' is not an option letter (F, P, G or M)");
     }
   }
-  if (window_) {
-    err << "pcscreen edit: --window: the window front end is not available in this build; "
-           "run in the terminal, or headless with --keys\n";
-    return kExitFailure;
+  if (window_ && !keys_.empty()) {
+    return usage(err, "--window runs live and --keys headless: give one of them");
   }
   if (!keys_.empty()) return run_headless(out, err, environment);
   if (!png_.empty() || text_ || ansi_) {
     return usage(err, "--png, --text and --ansi show the screen of a headless run: add --keys");
+  }
+  const live::Application editor = apps::edit::editor_application({file_, options_});
+  if (window_) {
+    window::LiveWindowOptions in_window;
+    in_window.machine = pc::MachineConfig::profile(adapter);
+    in_window.machine.text_rows = rows;
+    in_window.machine.mouse_buttons = kMouseButtons;
+    in_window.window.scale = scale_;
+    in_window.window.aspect = aspect_;
+    in_window.window.quiet = quiet_;
+    in_window.window.title = file_.empty() ? "pcscreen edit" : "pcscreen edit " + file_;
+    in_window.window.command = name();
+    if (!save_keys_.empty()) in_window.save_keys = std::filesystem::path(save_keys_);
+    return window::run_live_in_window(editor, in_window, err);
   }
   terminal::LiveRunOptions options;
   options.machine = pc::MachineConfig::profile(adapter);
@@ -112,7 +132,6 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   options.quiet = quiet_;
   if (!save_keys_.empty()) options.save_keys = std::filesystem::path(save_keys_);
   options.command = name();
-  const live::Application editor = apps::edit::editor_application({file_, options_});
   return terminal::run_live_in_terminal(editor, options, err);
 }
 

@@ -11,8 +11,8 @@ class App;
 
 namespace pcscreen::frontend {
 
-// `pcscreen edit [FILE]`: the text editor on the driver, live in the terminal, or headless
-// from a key script with the screen it ends on printed and saved as a PNG.
+// `pcscreen edit [FILE]`: the text editor on the driver, live in the terminal or a window, or
+// headless from a key script with the screen it ends on printed and saved as a PNG.
 class EditCommand {
  public:
   explicit EditCommand(CLI::App& tool);
@@ -37,6 +37,7 @@ class EditCommand {
   int scale_ = 1;
   std::string save_keys_;
   bool window_ = false;
+  bool aspect_ = false;
   bool quiet_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "frontend/cli/cli_app.hpp"
 #include "frontend/render/display_rows.hpp"
 #include "frontend/terminal/live_terminal.hpp"
+#include "frontend/window/live_window.hpp"
 #include "pc/machine_config.hpp"
 
 namespace pcscreen::frontend {
@@ -29,7 +30,12 @@ constexpr const char* kRunFooter =
     "the signals INT, TERM, HUP, QUIT, ABRT and SEGV.\n"
     "\n"
     "Exit status: the application's (0 when it quit normally), 1 the run failed or the\n"
-    "terminal's input ended, 2 the command line was wrong or there is no terminal.";
+    "terminal's input ended, 2 the command line was wrong or there is no terminal.\n"
+    "\n"
+    "--window shows the PC's monitor in a window instead (SDL): the picture dot for dot,\n"
+    "--scale times, 4:3 with --aspect; Alt+Enter full screen, F12 saves a PNG of the screen\n"
+    "(pcscreen-N.png here), Ctrl+Pause is Ctrl+Break, the speaker sounds unless --quiet.\n"
+    "Without a display it says so and exits with 1 (SDL_VIDEODRIVER=offscreen runs unseen).";
 
 std::string app_list() {
   std::string text = "the application:";
@@ -91,6 +97,13 @@ RunCommand::RunCommand(CLI::App& tool) {
                    "after every frame, write the emulated screen's cells and colours to "
                    "this file (for tests that compare it with the terminal)")
       ->type_name("FILE");
+  auto* window = command_->add_flag("--window", window_, "run in a window instead of the terminal");
+  command_->add_option("--scale", scale_, "window: enlarge the picture by a whole factor")
+      ->type_name("N")
+      ->check(CLI::Range(1, 8))
+      ->needs(window);
+  command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture")
+      ->needs(window);
 }
 
 bool RunCommand::parsed() const {
@@ -115,6 +128,23 @@ int RunCommand::run(std::ostream& err) const {
                             "' is not an option letter (F, P, G or M)");
     }
   }
+  const live::Application application = app->make(apps::AppArguments{options_, files_});
+  if (window_) {
+    if (!record_.empty() || !dump_screen_.empty()) {
+      return usage(err, "--record and --dump-screen are for the terminal, not --window");
+    }
+    window::LiveWindowOptions in_window;
+    in_window.machine = pc::MachineConfig::profile(adapter);
+    in_window.machine.text_rows = rows;
+    in_window.machine.mouse_buttons = 3;
+    in_window.window.scale = scale_;
+    in_window.window.aspect = aspect_;
+    in_window.window.quiet = quiet_;
+    in_window.window.title = "pcscreen run " + app_;
+    in_window.window.command = name();
+    in_window.save_keys = path_or_none(save_keys_);
+    return window::run_live_in_window(application, in_window, err);
+  }
   terminal::LiveRunOptions options;
   options.machine = pc::MachineConfig::profile(adapter);
   options.machine.text_rows = rows;
@@ -124,7 +154,6 @@ int RunCommand::run(std::ostream& err) const {
   options.save_keys = path_or_none(save_keys_);
   options.dump_screen = path_or_none(dump_screen_);
   options.command = name();
-  const live::Application application = app->make(apps::AppArguments{options_, files_});
   return terminal::run_live_in_terminal(application, options, err);
 }
 

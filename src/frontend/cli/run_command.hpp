@@ -33,6 +33,10 @@ class RunCommand {
   std::string record_;
   std::string save_keys_;
   std::string dump_screen_;
+  // In a window instead of the terminal.
+  bool window_ = false;
+  int scale_ = 1;
+  bool aspect_ = false;
 };
 
 }  // namespace pcscreen::frontend

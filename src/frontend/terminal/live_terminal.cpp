@@ -4,6 +4,7 @@
 #include <exception>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 
 #include "frontend/terminal/input_recording.hpp"
 #include "frontend/terminal/terminal_front_end.hpp"
@@ -21,41 +22,36 @@ const char* variable(const char* name) {
   return value != nullptr ? value : "";
 }
 
-int run_in_open_terminal(const live::Application& application, const LiveRunOptions& options,
-                         std::ostream& err) {
+}  // namespace
+
+int run_session_in_terminal(host::Session& session, const live::Application& application,
+                            const LiveRunOptions& options) {
   TerminalDevice device;
   TerminalRestore restore(device.input_fd(), device.saved_settings(), leave_sequence());
   device.enter_raw_mode();
   TerminalFrontEndOptions front_options;
-  front_options.colours = colour_depth_from(nullptr, std::getenv("COLORTERM"));
+  front_options.colours =
+      colour_depth_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"));
+  front_options.repeat_any_character =
+      repeat_any_character_from_environment(std::getenv("TERM"), std::getenv("TMUX"));
   front_options.quiet = options.quiet;
   front_options.record = options.record;
   front_options.dump_screen = options.dump_screen;
   front_options.term = variable("TERM");
   TerminalFrontEnd front_end(device, restore, front_options);
 
-  host::Session session(options.machine);
   live::SteadyWallClock clock;
   live::RunLoop loop(session, front_end, clock);
   std::optional<InputRecording> recording;
   if (options.save_keys) {
     recording.emplace(*options.save_keys);
-    if (!recording->good()) {
-      restore.restore();
-      err << options.command << ": cannot write " << options.save_keys->string() << "\n";
-      return 1;
-    }
+    if (!recording->good()) throw std::runtime_error("cannot write " + options.save_keys->string());
     loop.set_observer([&recording](const live::InputEvent& event) { recording->add(event); });
   }
   const int status = loop.run(application);
   restore.restore();
-  if (status == live::RunLoop::kInputEnded) {
-    err << options.command << ": the terminal's input ended\n";
-  }
   return status;
 }
-
-}  // namespace
 
 int run_live_in_terminal(const live::Application& application, const LiveRunOptions& options,
                          std::ostream& err) {
@@ -64,7 +60,12 @@ int run_live_in_terminal(const live::Application& application, const LiveRunOpti
     return kNoTerminal;
   }
   try {
-    return run_in_open_terminal(application, options, err);
+    host::Session session(options.machine);
+    const int status = run_session_in_terminal(session, application, options);
+    if (status == live::RunLoop::kInputEnded) {
+      err << options.command << ": the terminal's input ended\n";
+    }
+    return status;
   } catch (const std::exception& error) {
     // The terminal is back by now: the restore record went out of scope on the way here.
     err << options.command << ": " << error.what() << "\n";

@@ -8,6 +8,10 @@
 #include "live/application.hpp"
 #include "pc/machine_config.hpp"
 
+namespace pcscreen::host {
+class Session;
+}
+
 namespace pcscreen::frontend::terminal {
 
 // How `pcscreen run` (and every command that runs an application live) runs it.
@@ -29,5 +33,12 @@ inline constexpr int kNoTerminal = 2;
 // terminal; 1 when the run failed (the message on `err`) or input ended first.
 int run_live_in_terminal(const live::Application& application, const LiveRunOptions& options,
                          std::ostream& err);
+
+// The same on a session that already exists (options.machine is not used), for hosts that own
+// theirs. The terminal must be there (TerminalDevice::available); failures are thrown, with
+// the terminal given back first. Returns the application's status, or live::RunLoop's
+// kInputEnded.
+int run_session_in_terminal(host::Session& session, const live::Application& application,
+                            const LiveRunOptions& options);
 
 }  // namespace pcscreen::frontend::terminal

@@ -18,17 +18,6 @@ namespace {
 
 constexpr std::size_t kReadChunk = 4096;
 
-// The emulated screen's size in cells: the text mode's, or 80 x 30 for the 640 x 480 mode.
-void screen_cells(pc::Machine& machine, int& cols, int& rows) {
-  if (current_text_frame(machine)) {
-    cols = machine.text_columns();
-    rows = machine.text_rows();
-  } else {
-    cols = 80;
-    rows = 30;
-  }
-}
-
 bool is_suspend_key(const live::InputEvent& event) {
   const auto* key = std::get_if<live::KeyPress>(&event);
   if (key == nullptr) return false;
@@ -49,7 +38,7 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalDevice& device, TerminalRestore& rest
       restore_(restore),
       options_(std::move(options)),
       size_(device.size()),
-      encoder_(options_.colours, size_.cols, size_.rows) {
+      encoder_(std::make_unique<ScreenEncoder>(caps())) {
   if (options_.record) {
     recording_ = std::make_unique<AsciicastWriter>(*options_.record, size_.cols, size_.rows,
                                                    options_.term, live::Clock::now());
@@ -65,24 +54,14 @@ void TerminalFrontEnd::send(std::string_view bytes) {
   if (recording_) recording_->output(bytes, live::Clock::now());
 }
 
-void TerminalFrontEnd::fit_screen(int screen_cols, int screen_rows) {
-  if (!repaint_ && screen_cols == fitted_cols_ && screen_rows == fitted_rows_) return;
-  fitted_cols_ = screen_cols;
-  fitted_rows_ = screen_rows;
-  const bool cut = size_.cols < screen_cols || size_.rows < screen_rows;
-  drawn_cols_ = std::min(size_.cols, screen_cols);
-  drawn_rows_ = std::min(size_.rows - (cut ? 1 : 0), screen_rows);
-  encoder_.resize(drawn_cols_, std::max(drawn_rows_, 0));
-  std::string bytes = "\x1b[0m\x1b[H\x1b[2J";
-  if (cut) {
-    std::string hint = "pcscreen: the " + std::to_string(screen_cols) + "x" +
-                       std::to_string(screen_rows) + " screen does not fit in " +
-                       std::to_string(size_.cols) + "x" + std::to_string(size_.rows);
-    hint.resize(std::min<std::size_t>(hint.size(), static_cast<std::size_t>(size_.cols)));
-    bytes += "\x1b[" + std::to_string(size_.rows) + ";1H\x1b[7m" + hint + "\x1b[0m";
-  }
-  send(bytes);
-  repaint_ = false;
+TerminalCaps TerminalFrontEnd::caps() const {
+  TerminalCaps caps;
+  caps.colours = options_.colours;
+  caps.sixel = sixel_;
+  caps.repeat_any_character = options_.repeat_any_character;
+  caps.cols = size_.cols;
+  caps.rows = size_.rows;
+  return caps;
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -101,11 +80,12 @@ bool TerminalFrontEnd::beep_started(pc::Machine& machine) {
 
 void TerminalFrontEnd::present(pc::Machine& machine) {
   take_notices();
-  int cols = 0;
-  int rows = 0;
-  screen_cells(machine, cols, rows);
-  fit_screen(cols, rows);
-  std::string bytes = encoder_.update(machine);
+  if (repaint_) {
+    encoder_->resize(size_.cols, size_.rows);
+    encoder_->invalidate();
+    repaint_ = false;
+  }
+  std::string bytes = encoder_->update(machine);
   if (beep_started(machine) && !options_.quiet) bytes += '\a';
   send(bytes);
   if (dump_) dump_->update(machine);
@@ -128,6 +108,10 @@ void TerminalFrontEnd::choose_keyboard_protocol() {
   protocol_chosen_ = true;
   kitty_ = features.kitty_keyboard;
   send(keyboard_protocol_sequence(kitty_));
+  if (features.sixel != sixel_) {
+    sixel_ = features.sixel;
+    encoder_ = std::make_unique<ScreenEncoder>(caps());
+  }
 }
 
 void TerminalFrontEnd::resume_after_stop() {

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/render/text_dump.hpp"
 #include "frontend/terminal/asciicast_writer.hpp"
 #include "frontend/terminal/screen_dump.hpp"
 #include "frontend/terminal/terminal_device.hpp"
@@ -18,7 +17,8 @@
 namespace pcscreen::frontend::terminal {
 
 struct TerminalFrontEndOptions {
-  ColourDepth colours = ColourDepth::kTrueColour;
+  ColourDepth colours = ColourDepth::k256;
+  bool repeat_any_character = false;                 // REP repeats more than ASCII
   bool quiet = false;                                // no BEL for the beep
   std::optional<std::filesystem::path> record;       // an asciicast v2 file of what is sent
   std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame
@@ -28,7 +28,8 @@ struct TerminalFrontEndOptions {
 // The emulated PC's screen in the terminal, and the terminal's keys and mouse for it.
 //
 // The screen sits at the terminal's top left, so that a mouse report's cell is the emulated
-// cell. A terminal smaller than the screen shows what fits, and its last row says so.
+// cell. A terminal smaller than the screen shows what fits, and its last row says so (the
+// encoder writes the note).
 class TerminalFrontEnd final : public live::FrontEnd {
  public:
   TerminalFrontEnd(TerminalDevice& device, TerminalRestore& restore,
@@ -48,7 +49,7 @@ class TerminalFrontEnd final : public live::FrontEnd {
   void take_notices();
   void resume_after_stop();
   void choose_keyboard_protocol();
-  void fit_screen(int screen_cols, int screen_rows);
+  TerminalCaps caps() const;
   bool handle(const live::InputEvent& event, live::InputSink& sink);
   bool beep_started(pc::Machine& machine);
 
@@ -56,15 +57,11 @@ class TerminalFrontEnd final : public live::FrontEnd {
   TerminalRestore& restore_;
   TerminalFrontEndOptions options_;
   TerminalSize size_;
-  ScreenEncoder encoder_;
+  bool sixel_ = false;  // before the encoder: caps() reads it to make the encoder
+  std::unique_ptr<ScreenEncoder> encoder_;  // made again when the terminal's features are known
   InputParser parser_;
   std::unique_ptr<AsciicastWriter> recording_;
   std::unique_ptr<ScreenDumpFile> dump_;
-  // The part of the terminal the encoder draws in, and the emulated screen size it was fitted to.
-  int drawn_cols_ = 0;
-  int drawn_rows_ = 0;
-  int fitted_cols_ = -1;
-  int fitted_rows_ = -1;
   bool repaint_ = true;
   bool input_ended_ = false;
   bool protocol_chosen_ = false;  // the terminal answered the queries

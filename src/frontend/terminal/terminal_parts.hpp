@@ -2,11 +2,11 @@
 
 // The encoder and the input parser the terminal front end uses.
 #include "frontend/terminal/input/terminal_input_parser.hpp"
-#include "frontend/terminal/interim/interim_encoder.hpp"
+#include "frontend/terminal/output/terminal_encoder.hpp"
 
 namespace pcscreen::frontend::terminal {
 
-using ScreenEncoder = InterimEncoder;
+using ScreenEncoder = TerminalEncoder;
 using InputParser = TerminalInputParser;
 
 }  // namespace pcscreen::frontend::terminal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,12 +20,14 @@
 
 namespace pcscreen::apps::edit::testing {
 
-// A folder of its own for each test, removed afterwards.
+// A folder of its own for each test, removed afterwards. The process id keeps apart the runs
+// of the same test in other builds on the same machine.
 class TempFolder {
  public:
   TempFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pcscreen_edit_") + info->test_suite_name() + "_" + info->name();
+    std::string name = std::string("pcscreen_edit_") + info->test_suite_name() + "_" +
+                       info->name() + "_" + std::to_string(::getpid());
     for (char& c : name) {
       if (c == '/') c = '_';
     }
@@ -84,9 +87,10 @@ struct EditRun {
 
 inline EditRun run_editor(const std::string& file, const std::string& script,
                           const std::string& options = "",
-                          const pc::MachineConfig& config = editor_machine()) {
+                          const pc::MachineConfig& config = editor_machine(),
+                          const host::HostConfig& host_config = {}) {
   EditRun run;
-  run.session = std::make_unique<host::Session>(config);
+  run.session = std::make_unique<host::Session>(config, host_config);
   run.app = std::make_unique<EditorApp>(EditOptions{file, options});
   run.run = live::run_headless(*run.session, std::ref(*run.app), live::parse_key_script(script));
   return run;

@@ -152,5 +152,78 @@ TEST(EditScript, ExitAsksAboutUnsavedChanges) {
   }
 }
 
+TEST(EditScript, OpenAnotherFileAndSaveItUnderANewName) {
+  TempFolder folder;
+  const std::string first = folder.file("first.txt");
+  const std::string second = folder.file("second.txt");
+  const std::string copy = folder.file("copy.txt");
+  write_bytes(first, "one\n");
+  write_bytes(second, "two\n");
+  // Changed, then F4: the question about the changes (No), the name, the other file.
+  // Save as: the field holds the current name; Backspace it away, type the new one.
+  std::string script =
+      "text x\nkey F4\nkey n\ntext " + second + "\nkey Enter\nkey End\ntext !\nkey Alt+F\nkey a\n";
+  for (std::size_t i = 0; i < second.size(); ++i)
+    script += "key Backspace\n";
+  script += "text " + copy + "\nkey Enter\n";
+  const EditRun saved = run_editor(first, script);
+  EXPECT_EQ(read_bytes(first), "one\n") << "its changes were dropped";
+  EXPECT_EQ(read_bytes(second), "two\n");
+  EXPECT_EQ(read_bytes(copy), "two!\n");
+  EXPECT_EQ(saved.app->document().path, copy);
+  EXPECT_FALSE(saved.app->document().modified);
+}
+
+TEST(EditScript, TheWheelScrollsTheText) {
+  TempFolder folder;
+  const std::string file = folder.file("w.txt");
+  std::string text;
+  for (int i = 1; i <= 80; ++i)
+    text += "row " + std::to_string(i) + "\n";
+  write_bytes(file, text);
+  const std::string screen = run_editor(file, "wheel 12\n").text();
+  EXPECT_EQ(screen.find("row 1\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("row 37\n"), std::string::npos) << screen;
+  const std::string back = run_editor(file, "wheel 12\nwheel -12\n").text();
+  EXPECT_NE(back.find("row 14\n"), std::string::npos) << back;
+}
+
+TEST(EditScript, TheMousePointerHidesWhileTyping) {
+  TempFolder folder;
+  const std::string file = folder.file("p.txt");
+  write_bytes(file, "x\n");
+  const auto attribute_at = [](const EditRun& run, int col, int row) {
+    return run.session->machine().text_cell(col, row) >> 8;
+  };
+  const EditRun pointing = run_editor(file, "move 40 10\n");
+  const EditRun typing = run_editor(file, "move 40 10\ntext a\n");
+  const EditRun plain = run_editor(file, "");
+  EXPECT_NE(attribute_at(pointing, 40, 10), attribute_at(plain, 40, 10)) << "the pointer shows";
+  EXPECT_EQ(attribute_at(typing, 40, 10), attribute_at(plain, 40, 10)) << "and hides on a key";
+}
+
+TEST(EditScript, AClickPicksAMenuItem) {
+  TempFolder folder;
+  const std::string file = folder.file("c.txt");
+  write_bytes(file, "pick me\n");
+  // The Edit menu by its title, then "Select all" (its fifth row) by a click, then cut.
+  const EditRun run = run_editor(file,
+                                 "move 8 0\ndown left\nup left\nmove 8 5\ndown left\nup left\n"
+                                 "key Shift+Del\nkey F2\n");
+  EXPECT_EQ(read_bytes(file), "\n");
+}
+
+TEST(EditScript, ADriverThatCannotStartEndsTheRunWithTheReason) {
+  host::Session session(testing::editor_machine());
+  session.host().fail_alloc_call(1);
+  EditorApp app(EditOptions{"", ""});
+  const live::HeadlessRun run = live::run_headless(session, std::ref(app), {});
+  EXPECT_EQ(run.exit_status, 1);
+  ASSERT_EQ(app.errors().size(), 1u);
+  EXPECT_NE(app.errors()[0].find("FN_INIT could not obtain 1 of the two screen images"),
+            std::string::npos)
+      << app.errors()[0];
+}
+
 }  // namespace
 }  // namespace pcscreen::apps::edit

@@ -113,5 +113,38 @@ TEST(PictureWindow, TheNoteOverThePictureSavesThePixelsUnderIt) {
   EXPECT_FALSE(screen.take_failure().has_value());
 }
 
+TEST(PictureWindow, APictureWhosePixelsCouldNotBeKeptIsDrawnAgain) {
+  TempFolder folder;
+  const std::string file = folder.file("p.txt");
+  write_bytes(file, "under the picture\n");
+  host::HostConfig no_handles;
+  no_handles.handle_count = 0;  // the note over the picture can keep no pixels
+  const std::string script = "key Alt+V\nkey i\nkey a\n";  // the note shown and taken away
+  const EditRun kept = run_editor(file, script, "G");
+  const EditRun redrawn = run_editor(file, script, "G", testing::editor_machine(), no_handles);
+  EXPECT_TRUE(same_screen(still_picture(kept), still_picture(redrawn)));
+}
+
+TEST(PopupWindow, WithoutRoomForItsRecordItShowsNothingAndSaysSo) {
+  host::Session session(testing::editor_machine());
+  Screen screen(session);
+  screen.start("");
+  screen.fill(0, 0, 80, 25, 'x', 0x1700);
+  WindowMemory memory(session.host(), 256);
+  const auto shot = [&] {
+    return frontend::render_display(frontend::display_hardware_of(session.machine()));
+  };
+  const frontend::ScreenPicture before = shot();
+  {
+    const Popup popup(screen, memory, Rect{10, 5, 40, 10}, 0x7000);
+    EXPECT_FALSE(popup.shown());
+  }
+  EXPECT_TRUE(same_screen(before, shot()));
+  const auto failure = screen.take_failure();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_NE(failure->find("no room for a window record"), std::string::npos) << *failure;
+  EXPECT_EQ(memory.in_use(), 0u);
+}
+
 }  // namespace
 }  // namespace pcscreen::apps::edit

@@ -30,8 +30,8 @@ std::vector<std::uint16_t> words_typed(std::string_view bytes) {
   for (const InputEvent& event : parse_all(bytes)) {
     EXPECT_TRUE(live::inject(m, event)) << describe(event);
   }
-  // A key named with Shift leaves the right Shift held until the next event, as a hand on the
-  // keyboard does (live::inject); the left Shift, Ctrl and Alt are always let go.
+  // Injecting a Shift key leaves the right Shift held until the next event (so that Shift
+  // with keys in a row reads as a held Shift); the others are released.
   EXPECT_EQ(m.bios_byte(0x17) & 0x0E, 0) << "left Shift, Ctrl and Alt released";
   std::vector<std::uint16_t> words;
   while (m.keyboard().buffered() > 0) {
@@ -85,7 +85,7 @@ const KeyRow kRows[] = {
     {"\x1bOj", {0x372A}},     {"\x1bOk", {0x4E2B}},     {"\x1bOm", {0x4A2D}},     {"\x1bOo", {0xE02F}},
     {"\x1b[E", {0x4C00}},     {"\x1b[57400u", {0x4F31}}, {"\x1b[57419u", {0x4800}},
     {"\x1b[57425u", {0x5200}}, {"\x1b[57414;5u", {0xE00A}}, {"\x1b[57400;3u", {0x0001}},
-    {"\x1b[57413;5u", {0x9000}},
+    {"\x1b[57413;5u", {0x9000}},    {"\x1b[57407;2u", {0x4800}}, {"\x1b[57419;2u", {0x4838}},  // Shift inverts the keypad
     // Text beyond ASCII, as Alt with the keypad number.
     {"\xc3\xa9", {0x0082}},   {"\xe2\x96\x91", {0x00B0}}, {"\xe2\x98\xba", {0x0001}},
     {"\xe2\x8c\x82", {0x007F}}, {"\xc2\xa0", {0x00FF}}, {"\xe2\x82\xac", {}},

@@ -74,6 +74,33 @@ TEST(TerminalEncoder, SendsNothingWhenNothingChanged) {
   EXPECT_EQ(s.show(), "");
 }
 
+TEST(TerminalEncoder, RepeatsOnlyAsciiCharacters) {
+  ShownScreen s;
+  s.session.client().fill_rect(2, 4, 40, 1, '-', kYellowOnBlue);
+  const std::string dashes = s.show();
+  EXPECT_NE(dashes.find("-\x1b[39b"), std::string::npos) << escaped(dashes);
+  s.session.client().fill_rect(2, 5, 40, 1, 0xCD, kYellowOnBlue);  // CP437 double line
+  const std::string lines = s.show();
+  EXPECT_EQ(lines.find("b"), std::string::npos) << escaped(lines);
+  EXPECT_EQ(count_of(lines, "\u2550"), 40) << escaped(lines);
+  EXPECT_EQ(s.differences(), "");
+}
+
+TEST(TerminalEncoder, LeavesOutSynchronizedOutputWhereTheTerminalLacksIt) {
+  host::Session session;
+  TerminalCaps caps{ColourDepth::k256, false, 80, 25};
+  TerminalEncoder framed(caps);
+  caps.synchronized_output = false;
+  TerminalEncoder plain(caps);
+  for (int step = 0; step < 3; ++step) {
+    session.machine().memory().write16(0xB8000 + 2 * (80 * step + 7 * step),
+                                       static_cast<std::uint16_t>(0x1E41 + step));
+    const std::string with = framed.update(session.machine());
+    const std::string without = plain.update(session.machine());
+    EXPECT_EQ("\x1b[?2026h" + without + "\x1b[?2026l", with) << step;
+  }
+}
+
 TEST(TerminalEncoder, FirstFrameClearsInTheCommonestBackground) {
   ShownScreen s;
   s.encoder.invalidate();
@@ -118,14 +145,31 @@ TEST(TerminalEncoder, SendsBoxAndBlockCharactersAsUnicode) {
 
 TEST(TerminalEncoder, RepeatsAndErasesRunsInsteadOfWritingThem) {
   ShownScreen s;
+  TerminalCaps caps{ColourDepth::kTrueColour, false, 80, 25};
+  caps.repeat_any_character = true;
+  s.encoder = TerminalEncoder(caps);
+  s.show();
   s.session.client().fill_rect(0, 3, 80, 1, 0xCD, kWhiteOnBlue);
   s.session.client().write_text(5, 4, "x", kWhiteOnBlue);
-  s.show();
+  s.session.client().write_text(0, 5, std::string(30, '-'), kWhiteOnBlue);
+  const std::string lines = s.show();
+  EXPECT_EQ(count_of(lines, "═"), 1) << escaped(lines);
+  EXPECT_NE(lines.find("═\x1b[79b"), std::string::npos) << escaped(lines);
+  EXPECT_NE(lines.find("-\x1b[29b"), std::string::npos) << escaped(lines);
   s.session.client().fill_rect(0, 4, 80, 1, ' ', kWhiteOnBlue);
   s.session.client().fill_rect(10, 6, 60, 1, ' ', 0x4700);
+  const std::string erased = s.show();
+  EXPECT_NE(erased.find("\x1b[60X"), std::string::npos) << escaped(erased);
+  EXPECT_EQ(s.differences(), "");
+}
+
+TEST(TerminalEncoder, RepeatsOnlyAsciiUnlessTheTerminalRepeatsAnyCharacter) {
+  ShownScreen s;  // the default: tmux, for one, repeats nothing but ASCII
+  s.session.client().fill_rect(0, 3, 80, 1, 0xCD, kWhiteOnBlue);
+  s.session.client().write_text(0, 5, std::string(30, '-'), kWhiteOnBlue);
   const std::string bytes = s.show();
-  EXPECT_EQ(count_of(bytes, "═"), 0);
-  EXPECT_NE(bytes.find("\x1b[60X"), std::string::npos) << escaped(bytes);
+  EXPECT_EQ(count_of(bytes, "═"), 80) << escaped(bytes);
+  EXPECT_NE(bytes.find("-\x1b[29b"), std::string::npos) << escaped(bytes);
   EXPECT_EQ(s.differences(), "");
 }
 

@@ -41,5 +41,31 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvironmentCase{nullptr, nullptr, ColourDepth::k16},
                     EnvironmentCase{"", nullptr, ColourDepth::k16}));
 
+struct RepeatCase {
+  const char* term;
+  const char* tmux;
+  bool expected;
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* os) {
+  *os << "TERM=" << (c.term ? c.term : "(unset)") << " TMUX=" << (c.tmux ? c.tmux : "(unset)");
+}
+
+class RepeatFromEnvironment : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatFromEnvironment, IsOffInsideTmuxAndOnConsoles) {
+  const RepeatCase& c = GetParam();
+  EXPECT_EQ(repeat_any_character_from_environment(c.term, c.tmux), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RepeatFromEnvironment,
+    testing::Values(RepeatCase{"xterm-256color", nullptr, true},
+                    RepeatCase{"xterm-kitty", "", true}, RepeatCase{"foot", nullptr, true},
+                    RepeatCase{"xterm-256color", "/tmp/tmux-0/default,123,0", false},
+                    RepeatCase{"tmux-256color", nullptr, false},
+                    RepeatCase{"screen-256color", nullptr, false},
+                    RepeatCase{"linux", nullptr, false}, RepeatCase{nullptr, nullptr, false}));
+
 }  // namespace
 }  // namespace pcscreen::frontend::terminal

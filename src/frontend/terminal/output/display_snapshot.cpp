@@ -247,6 +247,22 @@ bool DisplayReader::read_text(const pc::Machine& machine, TextSnapshot& out) {
   return read_through_frame(machine, out);
 }
 
+bool DisplayReader::picture_changed(const pc::Machine& machine) {
+  const pc::Vga* vga = machine.vga();
+  if (vga == nullptr) return true;
+  const RegisterKey key = register_key(machine);
+  constexpr std::size_t kOffsets = 0x10000;
+  bool changed = !picture_registers_ || !(*picture_registers_ == key) || planes_.size() != kOffsets;
+  planes_.resize(kOffsets);
+  for (std::size_t offset = 0; offset < kOffsets; ++offset) {
+    const std::uint32_t now = vga->planes_at(static_cast<std::uint16_t>(offset));
+    changed = changed || planes_[offset] != now;
+    planes_[offset] = now;
+  }
+  picture_registers_ = key;
+  return changed;
+}
+
 RgbImage DisplayReader::read_picture(const pc::Machine& machine) {
   return render_display(display_hardware_of(machine), RenderOptions{.cursor = false}).image;
 }

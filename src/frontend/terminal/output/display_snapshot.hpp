@@ -62,6 +62,11 @@ class DisplayReader {
   bool read_text(const pc::Machine& machine, TextSnapshot& out);
   // The picture the monitor shows, dot for dot.
   static RgbImage read_picture(const pc::Machine& machine);
+  // Whether text memory is read straight (false once that disagreed with the frame reader).
+  bool reads_memory_straight() const { return fast_ok_; }
+  // Whether the picture may differ from what it was at the last call: false only when the
+  // display registers and the EGA/VGA planes are all as they were.
+  bool picture_changed(const pc::Machine& machine);
 
  private:
   struct Style {
@@ -116,6 +121,8 @@ class DisplayReader {
   Layout layout_;
   std::vector<std::uint8_t> raw_;  // the cells last read, row by row, as memory holds them
   bool fast_ok_ = true;            // false once the fast read disagreed with the frame reader
+  std::optional<RegisterKey> picture_registers_;  // at the last picture_changed
+  std::vector<std::uint32_t> planes_;             // the four planes then, packed by offset
 };
 
 }  // namespace pcscreen::frontend::terminal

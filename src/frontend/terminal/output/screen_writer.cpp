@@ -120,7 +120,11 @@ void ScreenWriter::advance(int count) {
 
 void ScreenWriter::put(int row, int col, const TermCell& cell) {
   select(cell);
-  append_utf8(out_, cell.ch);
+  if (cell.ch < 0x80) {
+    out_.push_back(static_cast<char>(cell.ch));
+  } else {
+    append_utf8(out_, cell.ch);
+  }
   shown_.at(col, row) = cell;
   advance(1);
 }
@@ -145,7 +149,8 @@ void ScreenWriter::move_to(int row, int col, const TermCell* want) {
       if (bytes >= move) fits = false;
     }
     if (fits) {
-      for (int c = cursor_.col; c < col; ++c) put(row, c, want[c]);
+      for (int c = cursor_.col; c < col; ++c)
+        put(row, c, want[c]);
       return;
     }
   }
@@ -195,7 +200,7 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
         }
         continue;
       }
-    } else if (options_.repeat && count > 2) {
+    } else if (options_.repeat && count > 2 && (cell.ch < 0x80 || options_.repeat_any)) {
       const auto width = static_cast<std::size_t>(utf8_length(cell.ch));
       const std::size_t repeat = width + csi_length(count - 1);
       if (repeat < width * static_cast<std::size_t>(count)) {
@@ -218,14 +223,51 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
 void ScreenWriter::scroll(int top, int bottom, int amount, TermColour fill, int term_rows) {
   const int lines = std::abs(amount);
   select(blank_cell(fill));
-  const bool whole = top == 0 && bottom == term_rows - 1;
-  if (!whole) {
-    out_ += "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
-  }
-  append_csi(out_, lines, amount > 0 ? 'S' : 'T');
-  if (!whole) {
-    out_ += "\x1b[r";  // which also takes the cursor home
-    cursor_ = CursorPlace{0, 0};
+  if (top == 0 && bottom == term_rows - 1 && options_.scroll_up_down) {
+    append_csi(out_, lines, amount > 0 ? 'S' : 'T');
+  } else {
+    // Two ways: a scroll region (DECSTBM, SU or SD, and the reset, which homes the cursor), or
+    // lines deleted at one edge of the region and inserted at the other (DL, IL), which puts
+    // the rows below it back where they were. The shorter is sent.
+    struct Edit {
+      int row;
+      char final;
+    };
+    Edit edits[2];
+    int count = 0;
+    const bool reaches_bottom = bottom == term_rows - 1;
+    if (amount > 0) {
+      edits[count++] = {top, 'M'};
+      if (!reaches_bottom) edits[count++] = {bottom - lines + 1, 'L'};
+    } else {
+      if (!reaches_bottom) edits[count++] = {bottom - lines + 1, 'M'};
+      edits[count++] = {top, 'L'};
+    }
+    std::size_t by_lines = 0;
+    CursorPlace at = cursor_;
+    for (int i = 0; i < count; ++i) {
+      // DL and IL work from any column of the row.
+      const int col = at.col >= 0 ? at.col : 0;
+      if (at.row != edits[i].row) by_lines += cheapest_move_length(at, edits[i].row, col);
+      by_lines += csi_length(lines);
+      at = CursorPlace{edits[i].row, -1};
+    }
+    const std::size_t by_region = 4 + std::to_string(top + 1).size() +
+                                  std::to_string(bottom + 1).size() + csi_length(lines) + 3;
+    if (by_lines <= by_region || !options_.scroll_up_down) {
+      for (int i = 0; i < count; ++i) {
+        const int col = cursor_.col >= 0 ? cursor_.col : 0;
+        if (cursor_.row != edits[i].row) append_cheapest_move(out_, cursor_, edits[i].row, col);
+        append_csi(out_, lines, edits[i].final);
+        // Terminals differ on whether DL and IL take the cursor to the first column.
+        cursor_ = CursorPlace{edits[i].row, -1};
+      }
+    } else {
+      out_ += "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
+      append_csi(out_, lines, amount > 0 ? 'S' : 'T');
+      out_ += "\x1b[r";  // which also takes the cursor home
+      cursor_ = CursorPlace{0, 0};
+    }
   }
   const auto row_bytes = static_cast<std::size_t>(shown_.cols);
   if (amount > 0) {

@@ -16,7 +16,9 @@ class ScreenWriter {
  public:
   struct Options {
     ColourDepth depth = ColourDepth::k256;
-    bool repeat = true;  // the terminal knows REP (CSI n b)
+    bool repeat = true;          // the terminal knows REP (CSI n b) for ASCII characters
+    bool repeat_any = false;     // and for any other
+    bool scroll_up_down = true;  // and SU and SD (CSI n S, CSI n T)
     int term_cols = 80;
   };
 

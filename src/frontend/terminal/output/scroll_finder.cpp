@@ -19,23 +19,43 @@ bool same_row(const TermCell* a, const TermCell* b, int cols) {
   return std::memcmp(a, b, static_cast<std::size_t>(cols) * sizeof(TermCell)) == 0;
 }
 
+// The cells in which two rows differ, counted up to kCountedCells: a row that differs in
+// more counts as that many, which still tells a good scroll from none and stops the count
+// early on rows that differ throughout.
+constexpr int kCountedCells = 32;
+
 int differences(const TermCell* a, const TermCell* b, int cols) {
   if (same_row(a, b, cols)) return 0;
-  // Two 64-bit words a cell, compared without branches.
+  // Two 64-bit words a cell, compared without branches, sixteen cells at a time.
   const auto* x = reinterpret_cast<const unsigned char*>(a);
   const auto* y = reinterpret_cast<const unsigned char*>(b);
   int count = 0;
-  for (int c = 0; c < cols; ++c) {
-    std::uint64_t words[4];
-    std::memcpy(&words[0], x + c * 16, 16);
-    std::memcpy(&words[2], y + c * 16, 16);
-    count += ((words[0] ^ words[2]) | (words[1] ^ words[3])) != 0 ? 1 : 0;
+  for (int block = 0; block < cols && count < kCountedCells; block += 16) {
+    const int end = std::min(cols, block + 16);
+    for (int c = block; c < end; ++c) {
+      std::uint64_t words[4];
+      std::memcpy(&words[0], x + c * 16, 16);
+      std::memcpy(&words[2], y + c * 16, 16);
+      count += ((words[0] ^ words[2]) | (words[1] ^ words[3])) != 0 ? 1 : 0;
+    }
   }
-  return count;
+  return std::min(count, kCountedCells);
 }
 
-// The cells of a want row that differ from a blank in the row's first background, worked
-// out once, when first asked for.
+// A few cells of a row folded into a word: rows with different signatures differ, so most
+// rows need no full comparison.
+std::uint64_t signature(const TermCell* row, int cols) {
+  std::uint64_t sign = 0;
+  for (int k = 0; k < 8; ++k) {
+    const TermCell& cell = row[(k * cols + cols / 2) / 8];
+    sign = sign * 0x100000001B3ull + (std::uint64_t{cell.ch} ^ (std::uint64_t{cell.fg} << 21) ^
+                                      (std::uint64_t{cell.bg} << 42));
+  }
+  return sign;
+}
+
+// The cells of a want row that differ from a blank in the row's first background (counted up
+// to kCountedCells), worked out once, when first asked for.
 int blank_cost(const CellGrid& want, int row, std::vector<int>& cache) {
   int& cost = cache[static_cast<std::size_t>(row)];
   if (cost < 0) {
@@ -43,6 +63,7 @@ int blank_cost(const CellGrid& want, int row, std::vector<int>& cache) {
     cost = 0;
     for (int c = 0; c < want.cols; ++c)
       cost += want.row(row)[c] == blank ? 0 : 1;
+    cost = std::min(cost, kCountedCells);
   }
   return cost;
 }
@@ -120,11 +141,19 @@ std::optional<ScrollStep> find_scroll(const CellGrid& have, const CellGrid& want
   // up to kFarthestShift lines away, the most common first; one line either way if none does
   // (a region whose sides differ from row to row).
   std::vector<std::pair<int, int>> votes;  // shift, rows that moved by it
-  for (int r = 0; r < rows; ++r) {
+  std::vector<std::uint64_t> have_signatures(static_cast<std::size_t>(rows));
+  for (int r = std::max(0, first - kFarthestShift); r < std::min(rows, last + kFarthestShift + 1);
+       ++r) {
+    have_signatures[static_cast<std::size_t>(r)] = signature(have.row(r), cols);
+  }
+  for (int r = first; r <= last; ++r) {
     if (cost_in_place[static_cast<std::size_t>(r)] == 0) continue;
+    const std::uint64_t wanted = signature(want.row(r), cols);
     for (int shift = -kFarthestShift; shift <= kFarthestShift; ++shift) {
       const int from = r + shift;
-      if (shift == 0 || from < 0 || from >= rows || !same_row(want.row(r), have.row(from), cols)) {
+      if (shift == 0 || from < 0 || from >= rows ||
+          have_signatures[static_cast<std::size_t>(from)] != wanted ||
+          !same_row(want.row(r), have.row(from), cols)) {
         continue;
       }
       auto found = std::find_if(votes.begin(), votes.end(),

@@ -22,4 +22,11 @@ ColourDepth colour_depth_from_environment(const char* term, const char* colorter
   return ColourDepth::k256;
 }
 
+bool repeat_any_character_from_environment(const char* term, const char* tmux) {
+  if (tmux != nullptr && tmux[0] != '\0') return false;
+  if (colour_depth_from_environment(term, nullptr) == ColourDepth::k16) return false;
+  const std::string_view name(term);
+  return !name.starts_with("tmux") && !name.starts_with("screen");
+}
+
 }  // namespace pcscreen::frontend::terminal

@@ -12,6 +12,13 @@ struct TerminalCaps {
   bool sixel = false;  // the terminal draws sixel images (its DA1 reply lists 4)
   int cols = 80;
   int rows = 25;
+  // Frames go inside synchronized output (private mode 2026), so the terminal never shows
+  // one half drawn. Set it false for a terminal that answers DECRQM that it lacks the mode:
+  // the 16 bytes a frame would buy it nothing.
+  bool synchronized_output = true;
+  // REP (CSI n b) repeats any character, box and block characters too, as xterm, VTE, kitty
+  // and libvterm do. Without it only ASCII characters are repeated: tmux repeats nothing else.
+  bool repeat_any_character = false;
 };
 
 // The colour depth that TERM and COLORTERM (null when unset) describe: 24-bit when COLORTERM
@@ -19,5 +26,10 @@ struct TerminalCaps {
 // its kind (TERM linux, vt*, ansi, cons25, or no TERM at all); the 256-colour palette
 // otherwise.
 ColourDepth colour_depth_from_environment(const char* term, const char* colorterm);
+
+// Whether REP repeats any character on the terminal that TERM and TMUX (null when unset)
+// describe: not inside tmux (TMUX set, or TERM tmux* or screen*), nor on terminals of the
+// console kind, which lack REP; yes otherwise.
+bool repeat_any_character_from_environment(const char* term, const char* tmux);
 
 }  // namespace pcscreen::frontend::terminal

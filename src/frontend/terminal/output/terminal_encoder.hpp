@@ -28,7 +28,8 @@ class TerminalEncoder {
   explicit TerminalEncoder(TerminalCaps caps);
 
   // The bytes that bring the terminal from what it shows to what the machine's display shows,
-  // as one synchronized-output frame (private mode 2026); empty when nothing changed.
+  // as one synchronized-output frame (private mode 2026, unless the caps say the terminal
+  // lacks it); empty when nothing changed.
   std::string update(pc::Machine& machine);
   // The next update repaints everything (after a resize, a resume, or anything else that
   // drew on the terminal).

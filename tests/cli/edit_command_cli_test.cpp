@@ -1,0 +1,110 @@
+// `pcscreen edit` on the command line: headless from a key script, and its refusals.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/cli/cli_app.hpp"
+#include "frontend/render/png_io.hpp"
+
+namespace pcscreen::frontend {
+namespace {
+
+struct EditCli {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+EditCli run(std::vector<std::string> args) {
+  args.insert(args.begin(), "pcscreen");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args)
+    argv.push_back(arg.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  EditCli result;
+  result.status = run_cli(static_cast<int>(argv.size()), argv.data(), out, err, {});
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+class EditCommandCli : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("pcscreen_edit_cli_" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string file(const std::string& name, const std::string& bytes) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(EditCommandCli, RunsHeadlessFromAKeyScriptAndShowsTheLastScreen) {
+  const std::string text = file("t.txt", "first\n");
+  const std::string keys = file("k.keys", "# edit and save\nkey End\ntext !\nkey F2\nkey Alt+F\n");
+  const std::string png = (folder_ / "shot.png").string();
+  const std::string saved = (folder_ / "copy.keys").string();
+  const EditCli result =
+      run({"edit", text, "--keys", keys, "--png", png, "--text", "--save-keys", saved});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read(text), "first!\n");
+  EXPECT_NE(result.out.find("Open..."), std::string::npos) << result.out;  // the File menu
+  EXPECT_NE(result.out.find("Ln 1, Col 7"), std::string::npos) << result.out;
+  const RgbImage image = read_png(png);
+  EXPECT_EQ(image.width(), 720);
+  EXPECT_EQ(image.height(), 400);
+  EXPECT_EQ(read(saved), "key End\ntext !\nkey F2\nkey Alt+F\n");
+}
+
+TEST_F(EditCommandCli, TheExitStatusIsTheEditorsWhenItExits) {
+  const std::string keys = file("q.keys", "key Alt+X\n");
+  const EditCli result = run({"edit", (folder_ / "none.txt").string(), "--keys", keys, "--text"});
+  EXPECT_EQ(result.status, 0) << result.err;
+}
+
+struct Refusal {
+  std::vector<std::string> args;
+  int status;
+  const char* message;
+};
+
+TEST_F(EditCommandCli, RefusesWhatItCannotDoWithAReason) {
+  const std::string bad = file("bad.keys", "key F2\npress F3\n");
+  const std::string keys = file("ok.keys", "key F2\n");
+  for (const Refusal& r :
+       {Refusal{{"edit", "x.txt", "--window", "--keys", keys}, 2, "give one of them"},
+        Refusal{{"edit", "x.txt", "--png", "a.png"}, 2, "add --keys"},
+        Refusal{{"edit", "x.txt", "--keys", bad}, 1, "line 2: unknown event 'press'"},
+        Refusal{{"edit", "x.txt", "--keys", (folder_ / "missing.keys").string()},
+                1,
+                "cannot read the key script"},
+        Refusal{
+            {"edit", "x.txt", "--adapter", "cga", "--rows", "50", "--keys", keys}, 2, "--rows 50"},
+        Refusal{{"edit", "x.txt", "--options", "Q", "--keys", keys}, 2, "'Q' is not an option"}}) {
+    const EditCli result = run(r.args);
+    EXPECT_EQ(result.status, r.status) << r.args.back() << ": " << result.err;
+    EXPECT_NE(result.err.find(r.message), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
+}  // namespace pcscreen::frontend

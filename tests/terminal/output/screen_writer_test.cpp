@@ -1,0 +1,119 @@
+#include "frontend/terminal/output/screen_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "display_check.hpp"
+#include "vterm_judge.hpp"
+
+namespace pcscreen::frontend::terminal {
+namespace {
+
+constexpr int kCols = 40;
+constexpr int kRows = 12;
+
+// What the judge shows, as the writer would keep it: character and background (every cell
+// written here has the one foreground).
+bool judge_shows(const VtermJudge& judge, const CellGrid& grid, std::string& where) {
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int col = 0; col < grid.cols; ++col) {
+      const TermCell& want = grid.at(col, row);
+      const VtermJudge::Cell got = judge.cell(col, row);
+      if (got.ch != want.ch || got.bg != static_cast<std::int64_t>(want.bg)) {
+        where = "cell " + std::to_string(col) + "," + std::to_string(row);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+CellGrid random_grid(std::mt19937& random) {
+  CellGrid grid(kCols, kRows, blank_cell(4));
+  for (int row = 0; row < kRows; ++row) {
+    const auto bg = static_cast<TermColour>(random() % 3 + 1);
+    for (int col = 0; col < kCols; ++col) {
+      const char32_t ch = random() % 3 == 0 ? U' ' : static_cast<char32_t>(U'a' + random() % 26);
+      grid.at(col, row) = make_cell(ch, 7, bg, false, false);
+    }
+  }
+  return grid;
+}
+
+// Scrolls of either form (a scroll region, or lines deleted and inserted), from cursors
+// anywhere, leave the terminal as the writer takes it to be.
+TEST(ScreenWriter, ScrollsLeaveTheTerminalAsTheWriterKeepsIt) {
+  // With SU and SD, and without them (the Linux console), on a terminal as tall as the view
+  // and on a taller one.
+  for (const int term_rows : {kRows, kRows + 3, -kRows, -kRows - 3}) {
+    std::mt19937 random(static_cast<unsigned>(term_rows + 100));
+    const bool scroll_up_down = term_rows > 0;
+    ScreenWriter writer(ScreenWriter::Options{.depth = ColourDepth::k256,
+                                              .repeat = scroll_up_down,
+                                              .scroll_up_down = scroll_up_down,
+                                              .term_cols = kCols});
+    VtermJudge judge(kCols, std::abs(term_rows));
+    writer.clear(kCols, kRows, 4);
+    for (int step = 0; step < 200; ++step) {
+      const CellGrid want = random_grid(random);
+      for (int row = 0; row < kRows; ++row)
+        writer.paint_row(row, want.row(row));
+      writer.place_cursor(CursorState{true, static_cast<int>(random() % kRows),
+                                      static_cast<int>(random() % kCols), CursorShape::kBlock});
+      const int top = static_cast<int>(random() % (kRows - 1));
+      const int bottom =
+          top + 1 + static_cast<int>(random() % static_cast<unsigned>(kRows - 1 - top));
+      const int span = bottom - top + 1;
+      const int amount =
+          (1 + static_cast<int>(random() % static_cast<unsigned>(span - 1 > 0 ? span - 1 : 1))) *
+          (random() % 2 == 0 ? 1 : -1);
+      writer.scroll(top, bottom, amount, static_cast<TermColour>(random() % 3 + 1),
+                    std::abs(term_rows));
+      judge.feed(writer.out());
+      writer.out().clear();
+      std::string where;
+      ASSERT_TRUE(judge_shows(judge, writer.shown(), where))
+          << where << " after scrolling rows " << top << "-" << bottom << " by " << amount << " on "
+          << term_rows << " rows";
+    }
+  }
+}
+
+TEST(ScreenWriter, DeletesAndInsertsLinesWhereThatIsShorterThanARegion) {
+  ScreenWriter writer(ScreenWriter::Options{.depth = ColourDepth::k256, .term_cols = 80});
+  writer.clear(80, 25, 4);
+  writer.place_cursor(CursorState{true, 2, 5, CursorShape::kBlock});
+  writer.out().clear();
+  writer.scroll(2, 21, 1, 4, 25);
+  EXPECT_EQ(escaped(writer.out()), escaped("\x1b[M\x1b[22H\x1b[L"));
+
+  writer.out().clear();
+  writer.place_cursor(CursorState{true, 24, 70, CursorShape::kBlock});
+  writer.out().clear();
+  writer.scroll(2, 21, 1, 4, 25);
+  EXPECT_EQ(escaped(writer.out()), escaped("\x1b[3;22r\x1b[S\x1b[r"));
+
+  // A region that reaches the bottom needs the delete alone.
+  writer.out().clear();
+  writer.scroll(10, 24, 2, 4, 25);
+  EXPECT_EQ(escaped(writer.out()), escaped("\x1b[11H\x1b[2M"));
+}
+
+TEST(ScreenWriter, ScrollsTheWholeScreenWithoutSuWhereTheTerminalLacksIt) {
+  ScreenWriter writer(ScreenWriter::Options{
+      .depth = ColourDepth::k16, .repeat = false, .scroll_up_down = false, .term_cols = 80});
+  writer.clear(80, 25, 1);
+  writer.place_cursor(CursorState{true, 0, 0, CursorShape::kBlock});
+  writer.out().clear();
+  writer.scroll(0, 24, 1, 1, 25);
+  EXPECT_EQ(escaped(writer.out()), escaped("\x1b[M"));
+  writer.out().clear();
+  writer.scroll(0, 24, -3, 1, 25);
+  EXPECT_EQ(escaped(writer.out()), escaped("\x1b[3L"));
+}
+
+}  // namespace
+}  // namespace pcscreen::frontend::terminal

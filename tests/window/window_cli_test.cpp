@@ -1,0 +1,133 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/cli/cli_app.hpp"
+#include "frontend/cli/cli_environment.hpp"
+
+// `pcscreen edit --window FILE` and `pcscreen run keys --window` as a user runs them, under
+// SDL's offscreen video driver: a second thread plays the user, pushing key events into SDL's
+// queue once the window is up.
+namespace pcscreen::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Key {
+  SDL_Scancode code;
+  Uint16 mod = KMOD_NONE;
+};
+
+void push_key(SDL_Scancode code, bool down, Uint16 mod) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = code;
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
+}
+
+// Types the keys, each with its modifier held around it, once SDL's video is up.
+std::thread user_types(std::vector<Key> keys) {
+  return std::thread([keys = std::move(keys)] {
+    const auto give_up = std::chrono::steady_clock::now() + 20s;
+    while (SDL_WasInit(SDL_INIT_VIDEO) == 0 && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(300ms);
+    for (const Key& key : keys) {
+      const SDL_Scancode modifier = (key.mod & KMOD_LALT) != 0     ? SDL_SCANCODE_LALT
+                                    : (key.mod & KMOD_LSHIFT) != 0 ? SDL_SCANCODE_LSHIFT
+                                                                   : SDL_SCANCODE_UNKNOWN;
+      if (modifier != SDL_SCANCODE_UNKNOWN) push_key(modifier, true, key.mod);
+      push_key(key.code, true, key.mod);
+      push_key(key.code, false, key.mod);
+      if (modifier != SDL_SCANCODE_UNKNOWN) push_key(modifier, false, KMOD_NONE);
+      std::this_thread::sleep_for(60ms);
+    }
+  });
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string err;
+};
+
+ToolRun run_tool(std::vector<std::string> args) {
+  args.insert(args.begin(), "pcscreen");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args)
+    argv.push_back(arg.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  ToolRun run;
+  run.status = run_cli(static_cast<int>(argv.size()), argv.data(), out, err, CliEnvironment{});
+  run.err = err.str();
+  return run;
+}
+
+class WindowCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    dir_ = fs::temp_directory_path() / ("pcscreen_window_cli_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(WindowCli, TheEditorInAWindowTypesSavesAndExits) {
+  const fs::path file = dir_ / "notes.txt";
+  std::thread user = user_types({{SDL_SCANCODE_H, KMOD_LSHIFT},
+                                 {SDL_SCANCODE_I},
+                                 {SDL_SCANCODE_1, KMOD_LSHIFT},
+                                 {SDL_SCANCODE_F2},
+                                 {SDL_SCANCODE_X, KMOD_LALT}});
+  const ToolRun run = run_tool({"edit", "--window", "--quiet", file.string()});
+  user.join();
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, 3), "Hi!");
+}
+
+TEST_F(WindowCli, TheKeyTesterInAWindowQuitsWithAltX) {
+  std::thread user = user_types({{SDL_SCANCODE_A}, {SDL_SCANCODE_X, KMOD_LALT}});
+  const ToolRun run = run_tool({"run", "keys", "--window", "--scale", "2", "--aspect"});
+  user.join();
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(WindowCli, OptionsThatBelongToTheTerminalOrHeadlessRunsAreRefused) {
+  EXPECT_EQ(run_tool({"run", "keys", "--window", "--record", "x.cast"}).status, 2);
+  EXPECT_EQ(run_tool({"run", "keys", "--aspect"}).status, 2) << "--aspect needs --window";
+  EXPECT_EQ(run_tool({"edit", "--window", "--keys", "script.txt"}).status, 2);
+}
+
+TEST_F(WindowCli, WithoutADisplayTheCommandSaysSoAndExitsWithOne) {
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"run", "keys", "--window"},
+        std::vector<std::string>{"edit", "--window", (dir_ / "new.txt").string()}}) {
+    const ToolRun run = run_tool(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(": no display to open a window on"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace pcscreen::frontend
