@@ -3,16 +3,32 @@
 // A case beside its floor in the same run: batches of the case and of the floor (a memcpy,
 // memset or memcmp of the bytes the case is about) take turns, so that the `ratio` counter
 // compares the two under the same load of the machine. The time reported is that of one batch
-// of the case; the counters give each call's time in nanoseconds and their ratio.
+// of the case; the counters give each call's time in nanoseconds and their ratio, all measured
+// in the thread's processor time.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 
 namespace pcscreen::bench {
 
+// The processor time of the calling thread: on a busy machine the thread is sometimes taken
+// off its core, and that time belongs to neither the case nor its floor.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(
+        duration(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
+  }
+};
+
 template <typename Case, typename Floor>
 void paired_with_floor(benchmark::State& state, int batch, Case&& run_case, Floor&& run_floor) {
-  using Clock = std::chrono::steady_clock;
+  using Clock = ThreadCpuClock;
   std::chrono::duration<double> case_time{0}, floor_time{0};
   for (auto _ : state) {
     const auto t0 = Clock::now();
