@@ -1,5 +1,6 @@
 #include "editor/editor_target.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -77,11 +78,15 @@ std::vector<std::string> EditorTarget::run(std::span<const std::uint8_t> input) 
   }
   machine_->snapshot->restore(machine_->machine);
   for (const live::ScriptLine& line : script) {
+    // A pause is as long as the script says: a year of ticks would take a year to play. The
+    // PC's side of a pause is the same for any length, so a few ticks show it.
+    live::InputEvent event = line.event;
+    if (auto* pause = std::get_if<live::Pause>(&event)) pause->ticks = std::min(pause->ticks, 64u);
     try {
-      if (!live::inject(machine_->machine, line.event)) {
+      if (!live::inject(machine_->machine, event)) {
         // A key name the keyboard does not know is found when the script is played, as the
         // format has it; every other event a script parses to is one the PC takes.
-        if (std::holds_alternative<live::KeyPress>(line.event)) break;
+        if (std::holds_alternative<live::KeyPress>(event)) break;
         found.push_back("line " + std::to_string(line.line) + " parses but the PC refuses it");
         break;
       }

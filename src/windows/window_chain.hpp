@@ -11,8 +11,9 @@ struct DriverState;
 namespace pcscreen::windows {
 
 // The chain of graphics windows runs from current_window through each record's prev to a null
-// pointer. Walks stop after kChainLimit records, so a chain the host has broken into a loop
-// cannot hang the driver.
+// pointer. Walks stop after as many records as windows have joined the chain and not left it
+// (WindowState::chain_length), and never after more than kChainLimit, so a chain the host has
+// broken into a loop costs no more than the windows it opened.
 inline constexpr std::uint32_t kChainLimit = 0xFFFF;
 
 // The largest planes of the windows in the chain, or 1 for an empty chain.

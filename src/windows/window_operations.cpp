@@ -140,6 +140,7 @@ void open_window(driver::DriverState& state, FarPtr at, std::uint16_t attribute)
   if ((state.windows.plan.planes & 0xFF) != 0 && graphics::enter_graphics_if_possible(state) == 1) {
     record.set_prev(state.current_window);
     state.current_window = at;
+    ++state.windows.chain_length;
   }
   fill_record(state, record, attribute, planes_below);
 }

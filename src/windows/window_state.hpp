@@ -27,6 +27,10 @@ struct WindowPlan {
 struct WindowState {
   WindowPlan plan;
   std::uint16_t image_lost = 0;  // 1 once a window's pixels could not be kept
+  // Windows that joined the chain of graphics windows and have not left it: no walk along the
+  // chain goes further, so a chain the host has broken into a loop costs no more than the
+  // windows it opened.
+  std::uint32_t chain_length = 0;
 };
 
 }  // namespace pcscreen::windows
