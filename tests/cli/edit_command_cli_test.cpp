@@ -91,7 +91,7 @@ TEST_F(EditCommandCli, RefusesWhatItCannotDoWithAReason) {
   const std::string bad = file("bad.keys", "key F2\npress F3\n");
   const std::string keys = file("ok.keys", "key F2\n");
   for (const Refusal& r :
-       {Refusal{{"edit", "x.txt", "--window"}, 1, "window front end is not available"},
+       {Refusal{{"edit", "x.txt", "--window", "--keys", keys}, 2, "give one of them"},
         Refusal{{"edit", "x.txt", "--png", "a.png"}, 2, "add --keys"},
         Refusal{{"edit", "x.txt", "--keys", bad}, 1, "line 2: unknown event 'press'"},
         Refusal{{"edit", "x.txt", "--keys", (folder_ / "missing.keys").string()},

@@ -117,15 +117,20 @@ TEST_F(WindowCli, OptionsThatBelongToTheTerminalOrHeadlessRunsAreRefused) {
 }
 
 TEST_F(WindowCli, WithoutADisplayTheCommandSaysSoAndExitsWithOne) {
-  setenv("SDL_VIDEODRIVER", "x11", 1);
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"run", "keys", "--window"},
-        std::vector<std::string>{"edit", "--window", (dir_ / "new.txt").string()}}) {
-    const ToolRun run = run_tool(args);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(": no display to open a window on"), std::string::npos) << run.err;
+  // Asked for by name, and left to SDL, which then falls back to a driver without a screen.
+  for (const char* driver : {"x11", ""}) {
+    SCOPED_TRACE(driver);
+    if (*driver != 0) setenv("SDL_VIDEODRIVER", driver, 1);
+    if (*driver == 0) unsetenv("SDL_VIDEODRIVER");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"run", "keys", "--window"},
+          std::vector<std::string>{"edit", "--window", (dir_ / "new.txt").string()}}) {
+      const ToolRun run = run_tool(args);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(": no display to open a window on"), std::string::npos) << run.err;
+    }
   }
 }
 
