@@ -16,7 +16,7 @@
 #include "frontend/cli/cli_environment.hpp"
 
 // `pcscreen edit --window FILE` and `pcscreen run keys --window` as a user runs them, under
-// SDL's offscreen video driver: a second thread plays the user, pushing key events into SDL's
+// SDL's dummy video driver: a second thread plays the user, pushing key events into SDL's
 // queue once the window is up.
 namespace pcscreen::frontend {
 namespace {
@@ -79,7 +79,7 @@ ToolRun run_tool(std::vector<std::string> args) {
 class WindowCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     dir_ = fs::temp_directory_path() / ("pcscreen_window_cli_" + std::to_string(::getpid()));
     fs::create_directories(dir_);

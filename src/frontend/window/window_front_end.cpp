@@ -109,8 +109,6 @@ WindowFrontEnd::~WindowFrontEnd() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  // The last user of SDL frees what SDL keeps besides its subsystems.
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void WindowFrontEnd::present(pc::Machine& machine) {
