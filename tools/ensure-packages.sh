@@ -10,6 +10,7 @@ packages=(
   python3 console-setup-linux
   tmux procps libvterm-dev libncurses-dev libsdl2-dev
   clang libclang-rt-14-dev  # the fuzz preset: clang with libFuzzer and the sanitizers
+  hyperfine  # docs/PERFORMANCE.md: the tool's start-up against an empty process
   xvfb
 )
 

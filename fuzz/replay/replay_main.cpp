@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "driver_calls/driver_call_runner.hpp"
+#include "editor/editor_target.hpp"
+#include "terminal_input/terminal_input_target.hpp"
 #include "vga/vga_differential.hpp"
 
 namespace {
@@ -43,13 +45,16 @@ std::vector<std::uint8_t> bytes_of(const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s driver_calls|vga|--operations PATH...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s driver_calls|vga|terminal_input|editor|--operations PATH...\n",
+                 argv[0]);
     return 2;
   }
   const std::string_view target = argv[1];
   DriverCallRunner runner;
   if (std::getenv("PCSCREEN_FUZZ_NARRATE") != nullptr) runner.narrate_to(stderr);
   VgaDifferential vga;
+  TerminalInputTarget terminal_input;
+  EditorTarget editor;
   unsigned count = 0;
   for (int i = 2; i < argc; ++i) {
     for (const auto& file : files_of(argv[i])) {
@@ -59,6 +64,10 @@ int main(int argc, char** argv) {
         driver_calls_one_input(runner, bytes.data(), bytes.size());
       } else if (target == "vga") {
         vga_one_input(vga, bytes.data(), bytes.size());
+      } else if (target == "terminal_input") {
+        terminal_input_one_input(terminal_input, bytes.data(), bytes.size());
+      } else if (target == "editor") {
+        editor_one_input(editor, bytes.data(), bytes.size());
       } else {
         std::fprintf(stderr, "unknown target %s\n", argv[1]);
         return 2;

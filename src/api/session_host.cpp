@@ -230,6 +230,7 @@ void Session::advance_ticks(unsigned ticks) {
 
 void Session::set_key_source(KeySource source) {
   impl_->session.machine().keyboard().set_input_source(std::move(source));
+  impl_->player.reset();  // a script played before is no longer the input
 }
 
 }  // namespace pcscreen

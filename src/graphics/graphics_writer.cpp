@@ -1,6 +1,8 @@
 #include "graphics/graphics_writer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "driver/driver_state.hpp"
@@ -31,15 +33,30 @@ void paint_run(driver::DriverState& state, const std::uint16_t* cells, std::uint
   door.write8(latch_byte, background);
   static_cast<void>(door.read8(latch_byte));
 
+  // Glyph lines go to the door in runs: each is the bit mask, then the byte under it.
+  constexpr std::size_t kRunLines = 1024;
+  std::array<std::uint8_t, kRunLines> masks;
+  std::array<std::uint16_t, kRunLines> offsets;
+  std::size_t pending = 0;
+  const auto send = [&] {
+    door.write_bytes_under_register(
+        platform::DisplayPorts::kGraphicsController, kBitMask,
+        std::span<const std::uint8_t>(masks.data(), pending), kGraphicsSegment,
+        std::span<const std::uint16_t>(offsets.data(), pending), attribute);
+    pending = 0;
+  };
   for (std::uint16_t k = end; k-- > first;) {
     const auto character = static_cast<std::uint8_t>(cells[k] & 0xFF);
     const std::uint8_t* glyph = &tables.glyph_store[tables.glyph_offset[character]];
     const std::uint32_t byte_column = std::uint32_t{col} + k;
     for (std::uint16_t j = 0; j < lines; ++j) {
-      ports.write_graphics_controller(kBitMask, glyph[j]);
-      door.write8(video_byte(tables.line_offset[top_line + j] + byte_column), attribute);
+      if (pending == kRunLines) send();
+      masks[pending] = glyph[j];
+      offsets[pending] = video_byte(tables.line_offset[top_line + j] + byte_column).offset;
+      ++pending;
     }
   }
+  if (pending > 0) send();
 }
 
 }  // namespace
@@ -54,9 +71,11 @@ void graphics_writer(driver::DriverState& state, std::uint16_t col, std::uint16_
   if (!shadow.exists()) return;
 
   const CursorOutOfTheWay cursor_guard(state);
-  platform::DisplayPorts& ports = state.pc.ports;
-  ports.write_graphics_controller(kGraphicsMode, kModeWrite2Read1);
-  ports.write_graphics_controller(kColourDontCare, 0x00);
+  platform::Door& door = state.pc.door;
+  constexpr std::uint16_t kGraphicsController = platform::DisplayPorts::kGraphicsController;
+  const platform::Door::PortPair start[] = {{kGraphicsMode, kModeWrite2Read1},
+                                            {kColourDontCare, 0x00}};
+  door.out_pairs(kGraphicsController, start);
 
   const auto columns = static_cast<std::uint16_t>(std::min<int>(w, kBytesPerLine - col));
   const std::uint32_t max_cols = state.display.max_cols;
@@ -79,9 +98,9 @@ void graphics_writer(driver::DriverState& state, std::uint16_t col, std::uint16_
     }
   }
 
-  ports.write_graphics_controller(kBitMask, kAllBits);
-  ports.write_graphics_controller(kGraphicsMode, kModeRest);
-  ports.write_graphics_controller(kColourDontCare, kCareAllPlanes);
+  const platform::Door::PortPair rest[] = {
+      {kBitMask, kAllBits}, {kGraphicsMode, kModeRest}, {kColourDontCare, kCareAllPlanes}};
+  door.out_pairs(kGraphicsController, rest);
 }
 
 }  // namespace pcscreen::graphics

@@ -83,7 +83,19 @@ void RunLoop::deliver(const InputEvent& event) {
   }
   // Time passes by the wall clock here: a pause from a front end is only recorded.
   if (std::holds_alternative<Pause>(event)) return;
-  inject(session_.machine(), event);  // an event the machine cannot take is dropped
+  pending_.push_back(event);
+  feed_pending();
+}
+
+void RunLoop::feed_pending() {
+  // Below this many waiting keys the next event goes in: no event a front end delivers makes
+  // more words than the rest of the buffer holds.
+  constexpr std::size_t kRoomLeft = 8;
+  pc::Machine& machine = session_.machine();
+  while (!pending_.empty() && machine.keyboard().buffered() < kRoomLeft) {
+    inject(machine, pending_.front());  // an event the machine cannot take is dropped
+    pending_.pop_front();
+  }
 }
 
 void RunLoop::deliver_due_tick() {
@@ -111,6 +123,9 @@ bool RunLoop::busy_present_due(Clock::time_point now) const {
 
 bool RunLoop::on_key_read(bool wait) {
   if (in_front_end_) return input_alive_;
+  // Keys that arrived in a burst are handed over before anything waits for more.
+  feed_pending();
+  if (session_.machine().keyboard().buffered() > 0) return true;
   const std::uint64_t virtual_now = session_.machine().clock().now_ns();
   // A poll right after another empty one, with next to no work between them: the application
   // is waiting for input in a loop, and is treated as if it had asked to wait.
@@ -132,6 +147,7 @@ bool RunLoop::on_key_read(bool wait) {
 
 void RunLoop::on_checkpoint() {
   if (in_front_end_) return;
+  feed_pending();
   deliver_due_tick();
   if (busy_present_due(clock_.now())) {
     present();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 #include "live/application.hpp"
@@ -54,8 +56,11 @@ class RunLoop final : public InputSink {
   // Runs the application until it returns, and returns its status.
   int run(const Application& application);
 
-  // Injects one event into the machine (the front end calls this).
+  // Takes one event from the front end. Events wait in a queue and reach the machine while
+  // the keyboard BIOS's buffer has room, so a burst (a paste, keys typed while the
+  // application was busy) is read key by key instead of overflowing the buffer's 15 keys.
   void deliver(const InputEvent& event) override;
+  std::size_t events_waiting() const { return pending_.size(); }
 
   std::uint64_t ticks_delivered() const { return ticks_.taken(); }
   std::uint64_t presents() const { return presents_; }
@@ -66,6 +71,7 @@ class RunLoop final : public InputSink {
   bool on_key_read(bool wait);
   void on_checkpoint();
   void deliver_due_tick();
+  void feed_pending();
   void present();
   void read_input(Clock::time_point deadline);
   bool busy_present_due(Clock::time_point now) const;
@@ -75,6 +81,7 @@ class RunLoop final : public InputSink {
   WallClock& clock_;
   RunLoopSettings settings_;
   Observer observer_;
+  std::deque<InputEvent> pending_;
   WallClockTicks ticks_;
   std::uint64_t ticks_at_last_event_ = 0;
   Clock::time_point last_present_{};

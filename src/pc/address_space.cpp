@@ -87,7 +87,17 @@ bool AddressSpace::all_slots(std::uint32_t linear, std::size_t length, bool allo
   return true;
 }
 
-std::span<std::uint8_t> AddressSpace::ram_span(std::uint32_t linear, std::size_t length) {
+MemoryWindow* AddressSpace::window_over(std::uint32_t first, std::uint32_t last) const {
+  if (first > last || last >= kSize) return nullptr;
+  MemoryWindow* device = slots_[first / kSlotSize].device;
+  for (std::uint32_t s = first / kSlotSize; s <= last / kSlotSize; ++s) {
+    if (slots_[s].kind != SlotKind::kWindow || slots_[s].device != device) return nullptr;
+  }
+  return device;
+}
+
+std::span<std::uint8_t> AddressSpace::ram_span_across_slots(std::uint32_t linear,
+                                                            std::size_t length) {
   if (!all_slots(linear, length, false)) return {};
   return {bytes_.data() + linear, length};
 }

@@ -1,5 +1,6 @@
 #include "pc/machine_core.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -227,6 +228,54 @@ void MachineCore::out(std::uint16_t port, std::uint8_t value) {
     trace_.record(std::move(e));
   }
   ports_.out(port, value);
+}
+
+void MachineCore::out_pairs(std::uint16_t index_port, std::span<const PortPair> pairs) {
+  const auto data_port = static_cast<std::uint16_t>(index_port + 1);
+  PortDevice* index_device = ports_.device(index_port);
+  PortDevice* data_device = ports_.device(data_port);
+  if (!bulk_allowed(2 * pairs.size())) {
+    Door::out_pairs(index_port, pairs);
+    return;
+  }
+  // The devices behind the two ports were chosen once for the run; each write is one call,
+  // after its step of time (no tick can fall due on the way), as a device that looks at the
+  // clock would see it one by one.
+  for (const PortPair& pair : pairs) {
+    advance_steps(1);
+    if (index_device != nullptr) index_device->out(index_port, pair.index);
+    advance_steps(1);
+    if (data_device != nullptr) data_device->out(data_port, pair.value);
+  }
+}
+
+void MachineCore::write_bytes_under_register(std::uint16_t index_port, std::uint8_t index,
+                                             std::span<const std::uint8_t> values,
+                                             std::uint16_t segment,
+                                             std::span<const std::uint16_t> offsets,
+                                             std::uint8_t byte) {
+  const std::size_t count = std::min(values.size(), offsets.size());
+  if (count == 0) return;
+  PortDevice* ports = ports_.device(index_port);
+  if (bulk_allowed(3 * count) && ports != nullptr &&
+      ports_.device(static_cast<std::uint16_t>(index_port + 1)) == ports) {
+    std::uint16_t lowest = 0xFFFF, highest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      lowest = std::min(lowest, offsets[i]);
+      highest = std::max(highest, offsets[i]);
+    }
+    const std::uint32_t base = std::uint32_t{segment} << 4;
+    // Every store lands in one window, with no wrap at the top of the address space.
+    if (MemoryWindow* window = memory_.window_over(base + lowest, base + highest)) {
+      const RegisterRun run{index_port, index, values.data(), base, offsets.data(), count, byte};
+      if (window->write_under_register(ports, run)) {
+        advance_steps(3 * count);
+        return;
+      }
+    }
+  }
+  Door::write_bytes_under_register(index_port, index, values.first(count), segment,
+                                   offsets.first(count), byte);
 }
 
 // --- memory ---

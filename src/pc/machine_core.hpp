@@ -37,6 +37,11 @@ class MachineCore : public platform::Door {
   void chain_interrupt(FarPtr routine, platform::Regs& regs) override;
   std::uint8_t in(std::uint16_t port) override;
   void out(std::uint16_t port, std::uint8_t value) override;
+  void out_pairs(std::uint16_t index_port, std::span<const PortPair> pairs) override;
+  void write_bytes_under_register(std::uint16_t index_port, std::uint8_t index,
+                                  std::span<const std::uint8_t> values, std::uint16_t segment,
+                                  std::span<const std::uint16_t> offsets,
+                                  std::uint8_t byte) override;
   std::uint8_t read8(FarPtr at) override;
   std::uint16_t read16(FarPtr at) override;
   void write8(FarPtr at, std::uint8_t value) override;
@@ -97,6 +102,16 @@ class MachineCore : public platform::Door {
   const BoundRoutine* find(FarPtr at) const;
   void run_routine(FarPtr at, platform::Regs& regs, std::uint8_t vector_for_message);
   void deliver_pending();
+  // Whether `operations` door operations from now on may run in bulk: nothing is traced, and
+  // no timer tick falls due before the last of them, so that no interrupt could come between.
+  bool bulk_allowed(std::size_t operations) const {
+    return !trace_.enabled() && !clock_.tick_storm() &&
+           operations < clock_.ns_to_next_tick() / VirtualClock::kStepNs;
+  }
+  // The virtual time of `operations` steps, all before the next tick (see bulk_allowed).
+  void advance_steps(std::size_t operations) {
+    clock_.advance_ns(static_cast<std::uint64_t>(operations) * VirtualClock::kStepNs);
+  }
   void record_interrupt(TraceEvent::Kind kind, std::uint8_t vector, FarPtr routine,
                         const platform::Regs& in, const platform::Regs& out);
 

@@ -1,6 +1,8 @@
 #include "pc/mouse_driver.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "pc/machine_core.hpp"
 #include "pc/vga.hpp"
@@ -184,13 +186,25 @@ void MouseDriver::move_to(int x, int y) {
   if (present()) place(x, y);
 }
 
+namespace {
+
+// A place scaled to virtual units, held inside what an int holds: the mouse cannot leave the
+// screen, and `place` clamps to it, however far a front end or a script asks it to go.
+int scaled(int value, int factor) {
+  const std::int64_t units = std::int64_t{value} * factor;
+  return static_cast<int>(std::clamp<std::int64_t>(units, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 void MouseDriver::move_to_cell(int col, int row) {
-  move_to(col * kUnitsPerCell, row * kUnitsPerCell);
+  move_to(scaled(col, kUnitsPerCell), scaled(row, kUnitsPerCell));
 }
 
 void MouseDriver::move_to_pixel(int x, int y) {
   const MouseScreen s = screen();
-  move_to(s.kind == MouseScreen::Kind::kText ? x : x << s.x_shift, y);
+  move_to(s.kind == MouseScreen::Kind::kText ? x : scaled(x, 1 << s.x_shift), y);
 }
 
 void MouseDriver::press(MouseButton button) {

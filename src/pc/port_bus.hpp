@@ -24,6 +24,8 @@ class PortBus {
   std::uint8_t in(std::uint16_t port);
   void out(std::uint16_t port, std::uint8_t value);
   bool answered(std::uint16_t port) const { return devices_[port] != nullptr; }
+  // The device answering a port, or null.
+  PortDevice* device(std::uint16_t port) const { return devices_[port]; }
 
  private:
   std::array<PortDevice*, 0x10000> devices_{};

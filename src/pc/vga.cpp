@@ -83,6 +83,25 @@ void Vga::write(std::uint32_t linear, std::uint8_t value) {
   planes_.cpu_write(static_cast<std::uint16_t>(linear - kWindowBase), value, sequencer_[kMapMask]);
 }
 
+bool Vga::write_under_register(const PortDevice* ports, const RegisterRun& run) {
+  if (ports != this) return false;
+  const auto data_port = static_cast<std::uint16_t>(run.index_port + 1);
+  if (run.index_port == kGraphicsIndex && (run.index & 0x0F) == VgaPlanes::kBitMask) {
+    // Only the bit mask changes on the way, so whether the window is decoded, the write mode
+    // and the map mask hold for the whole run.
+    graphics_index_ = run.index & 0x0F;
+    planes_.write_under_bit_masks(run.values, run.base - kWindowBase, run.offsets, run.count,
+                                  run.byte, sequencer_[kMapMask], window_decoded());
+    return true;
+  }
+  for (std::size_t i = 0; i < run.count; ++i) {
+    Vga::out(run.index_port, run.index);
+    Vga::out(data_port, run.values[i]);
+    Vga::write(run.base + run.offsets[i], run.byte);
+  }
+  return true;
+}
+
 // --- ports ---
 
 bool Vga::status_port_selected(std::uint16_t port) const {

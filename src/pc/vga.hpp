@@ -54,6 +54,9 @@ class Vga : public PortDevice, public MemoryWindow {
   void out(std::uint16_t port, std::uint8_t value) override;
   std::uint8_t read(std::uint32_t linear) override;
   void write(std::uint32_t linear, std::uint8_t value) override;
+  // Runs from the graphics controller's ports straight into the planes: a bit mask before each
+  // byte in one loop; any other register through the ports' own handling, byte by byte.
+  bool write_under_register(const PortDevice* ports, const RegisterRun& run) override;
 
   Model model() const { return model_; }
   bool has_dac() const { return model_ != Model::kEga; }

@@ -108,4 +108,51 @@ void VgaPlanes::cpu_write(std::uint16_t offset, std::uint8_t value, std::uint8_t
   word = (word & ~enabled) | (result & enabled);
 }
 
+void VgaPlanes::write_under_bit_masks(const std::uint8_t* masks, std::uint32_t base,
+                                      const std::uint16_t* offsets, std::size_t count,
+                                      std::uint8_t value, std::uint8_t map_mask, bool decoded) {
+  if (count == 0) return;
+  // The register ends with the last mask, whatever happens to the stores.
+  const auto finish = [&] { set_reg(kBitMask, masks[count - 1]); };
+  const std::uint32_t enabled = expand_planes(map_mask);
+  if (!decoded || enabled == 0) return finish();
+  // Nothing but the bit mask changes from store to store, and stores never load the latches:
+  // what each write mode combines with the latches is the same for the whole run.
+  const unsigned write_mode = regs_[kMode] & 3u;
+  std::uint32_t combined = 0;
+  switch (write_mode) {
+    case 0: {
+      const std::uint32_t data = replicate(rotated(value));
+      combined =
+          combine_with_latches((data & ~enable_set_reset_) | (set_reset_ & enable_set_reset_));
+      break;
+    }
+    case 2:
+      combined = combine_with_latches(expand_planes(value));
+      break;
+    case 3:
+      combined = combine_with_latches(set_reset_);
+      break;
+    default:
+      break;
+  }
+  std::uint32_t* words = words_.data();
+  const std::uint32_t latches = latches_;
+  if (write_mode == 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint32_t& word = words[static_cast<std::uint16_t>(base + offsets[i])];
+      word = (word & ~enabled) | (latches & enabled);
+    }
+    return finish();
+  }
+  const std::uint8_t mask_source = write_mode == 3 ? rotated(value) : 0xFF;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t mask = replicate(static_cast<std::uint8_t>(masks[i] & mask_source));
+    const std::uint32_t result = (combined & mask) | (latches & ~mask);
+    std::uint32_t& word = words[static_cast<std::uint16_t>(base + offsets[i])];
+    word = (word & ~enabled) | (result & enabled);
+  }
+  finish();
+}
+
 }  // namespace pcscreen::pc

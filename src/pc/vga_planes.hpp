@@ -42,6 +42,12 @@ class VgaPlanes {
   // A processor write through the write mode, logical function and bit mask, into the planes
   // that map_mask (sequencer register 2) enables. Never loads the latches.
   void cpu_write(std::uint16_t offset, std::uint8_t value, std::uint8_t map_mask);
+  // For each i: bit mask register set to masks[i], then, when `decoded` (the window answers),
+  // a processor write of `value` at base + offsets[i] (16 bits). One call for a whole run of
+  // glyph lines.
+  void write_under_bit_masks(const std::uint8_t* masks, std::uint32_t base,
+                             const std::uint16_t* offsets, std::size_t count, std::uint8_t value,
+                             std::uint8_t map_mask, bool decoded);
 
   // Direct access for renderers, the mouse driver and tests: no register, latch or mode is
   // consulted or changed.

@@ -28,6 +28,37 @@ class Door {
   virtual std::uint8_t in(std::uint16_t port) = 0;
   virtual void out(std::uint16_t port, std::uint8_t value) = 0;
 
+  // One register of an index/data port pair behind `index_port`.
+  struct PortPair {
+    std::uint8_t index;
+    std::uint8_t value;
+  };
+  // A run of register writes: out(index_port, index) then out(index_port + 1, value) for each
+  // pair in turn. Exactly those operations, in the same time and trace; a PC may carry the run
+  // out in bulk.
+  virtual void out_pairs(std::uint16_t index_port, std::span<const PortPair> pairs) {
+    for (const PortPair& pair : pairs) {
+      out(index_port, pair.index);
+      out(static_cast<std::uint16_t>(index_port + 1), pair.value);
+    }
+  }
+  // A run of bytes stored each under a new value of one register (the VGA's bit mask before
+  // each glyph line): for each i, out(index_port, index), out(index_port + 1, values[i]),
+  // write8({offsets[i], segment}, byte). Exactly those operations, in the same time and trace;
+  // a PC may carry the run out in bulk. Runs as long as the shorter of the two spans.
+  virtual void write_bytes_under_register(std::uint16_t index_port, std::uint8_t index,
+                                          std::span<const std::uint8_t> values,
+                                          std::uint16_t segment,
+                                          std::span<const std::uint16_t> offsets,
+                                          std::uint8_t byte) {
+    const std::size_t count = values.size() < offsets.size() ? values.size() : offsets.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      out(index_port, index);
+      out(static_cast<std::uint16_t>(index_port + 1), values[i]);
+      write8(FarPtr{offsets[i], segment}, byte);
+    }
+  }
+
   // Real-mode memory. Multi-byte values are little-endian; offsets wrap inside their segment.
   virtual std::uint8_t read8(FarPtr at) = 0;
   virtual std::uint16_t read16(FarPtr at) = 0;

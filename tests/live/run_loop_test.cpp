@@ -181,3 +181,50 @@ TEST(RunLoop, AnApplicationsExceptionLeavesTheMachineAsItWas) {
 
 }  // namespace
 }  // namespace pcscreen::live
+
+namespace pcscreen::live {
+namespace {
+
+// A front end whose user typed a whole burst (a paste, or keys typed while the application
+// was busy) before the first read: one wait hands over every character, then Alt+X.
+class BurstFrontEnd final : public FrontEnd {
+ public:
+  BurstFrontEnd(testing::SteppedClock& clock, std::string typed)
+      : clock_(clock), typed_(std::move(typed)) {}
+  void present(pc::Machine&) override {}
+  bool wait_for_input(InputSink& sink, Clock::time_point deadline) override {
+    if (!typed_.empty()) {
+      for (char c : typed_)
+        sink.deliver(TextInput{std::string(1, c)});
+      sink.deliver(KeyPress{"Alt+X"});
+      typed_.clear();
+    } else if (++idle_waits_ > 100) {
+      return false;  // a key that was lost would be waited for forever
+    }
+    clock_.set(std::max(clock_.peek(), deadline));
+    return true;
+  }
+
+ private:
+  testing::SteppedClock& clock_;
+  std::string typed_;
+  int idle_waits_ = 0;
+};
+
+TEST(RunLoop, ABurstLongerThanTheKeyBufferIsReadKeyByKey) {
+  host::Session session;
+  testing::SteppedClock clock;
+  const std::string typed = "the quick brown fox jumps over the lazy dog";
+  BurstFrontEnd front_end(clock, typed);
+  RunLoop loop(session, front_end, clock);
+  KeyReader reader;
+  EXPECT_EQ(loop.run([&reader](host::Session& s) { return reader(s); }), 7);
+
+  std::vector<std::uint16_t> expected(typed.begin(), typed.end());
+  expected.push_back(kAltX);
+  EXPECT_EQ(reader.keys, expected);
+  EXPECT_EQ(loop.events_waiting(), 0u);
+}
+
+}  // namespace
+}  // namespace pcscreen::live

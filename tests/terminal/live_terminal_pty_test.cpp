@@ -91,7 +91,9 @@ TEST(LiveTerminal, AnApplicationsExceptionGivesTheTerminalBackAndIsReported) {
     const live::Application broken = [](host::Session& session) -> int {
       session.client().init("");
       session.client().write_text(0, 0, "about to fail", 0x0700);
-      session.client().key_ready();  // shows the screen
+      // The second of two polls in a row waits for input, and shows the screen first.
+      session.client().key_ready();
+      session.client().key_ready();
       throw std::runtime_error("the application broke");
     };
     return run_live_in_terminal(broken, options, std::cerr);

@@ -126,18 +126,6 @@ void Screen::begin_update() {
 void Screen::end_update() {
   check(client_.end_update(), "FN_END_UPDATE");
 }
-void Screen::flush() {
-  check(client_.flush(), "FN_FLUSH");
-}
-void Screen::invalidate() {
-  check(client_.invalidate(), "FN_INVALIDATE");
-}
-
-std::string Screen::read(int col, int row, int count) {
-  std::string text = client_.read_text(word(col), word(row), word(count));
-  check(client_.status(), "FN_READ_TEXT");
-  return text;
-}
 
 std::uint32_t Screen::measure_window(int col, int row, int width, int height, int planes) {
   const std::uint32_t size =

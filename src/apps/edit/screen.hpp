@@ -58,9 +58,6 @@ class Screen {
   void hide_cursor();
   void begin_update();
   void end_update();
-  void flush();
-  void invalidate();
-  std::string read(int col, int row, int count);
 
   // --- windows ---
   std::uint32_t measure_window(int col, int row, int width, int height, int planes);

@@ -15,7 +15,9 @@
 namespace pcscreen::frontend {
 namespace {
 
+// The text is read from video memory without painting; the picture is painted only for a PNG.
 ScreenPicture picture_of(const pc::Machine& machine, const PictureRequest& request) {
+  if (!request.png) return {RgbImage(), read_display_text(display_hardware_of(machine))};
   RenderOptions render;
   render.cursor = request.cursor;
   return render_display(display_hardware_of(machine), render);

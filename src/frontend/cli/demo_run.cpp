@@ -13,11 +13,10 @@ std::uint16_t info_word(host::Session& session, FarPtr info, std::uint16_t field
   return session.machine().memory().read16(info.plus(field).linear());
 }
 
-// The characters and colours on the monitor, or nothing while it shows graphics.
+// The characters and colours on the monitor, or nothing while it shows graphics; read from
+// video memory without painting a picture.
 std::optional<TextScreen> monitor_text(host::Session& session) {
-  RenderOptions options;
-  options.cursor = false;
-  return render_display(display_hardware_of(session.machine()), options).text;
+  return read_display_text(display_hardware_of(session.machine()));
 }
 
 bool same_screen(const std::optional<TextScreen>& a, const std::optional<TextScreen>& b) {

@@ -22,8 +22,9 @@ namespace pcscreen::frontend {
 namespace {
 
 constexpr const char* kEditFooter =
-    "Without --keys the editor runs live in this terminal (see pcscreen run --help for the\n"
-    "keys, the mouse and the terminal). With --keys it runs headless: the key script\n"
+    "Without --keys the editor runs live in this terminal, or with --window in a window (see\n"
+    "pcscreen run --help for the keys, the mouse, the terminal and the window). With --keys\n"
+    "it runs headless: the key script\n"
     "(docs/KEY_SCRIPTS.md) is its only input, and when the script is played out the screen\n"
     "it shows is printed (--text, --ansi) and written as a PNG (--png).\n"
     "\n"

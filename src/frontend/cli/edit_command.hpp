@@ -11,8 +11,8 @@ class App;
 
 namespace pcscreen::frontend {
 
-// `pcscreen edit [FILE]`: the text editor on the driver, live in the terminal, or headless
-// from a key script with the screen it ends on printed and saved as a PNG.
+// `pcscreen edit [FILE]`: the text editor on the driver, live in the terminal or a window, or
+// headless from a key script with the screen it ends on printed and saved as a PNG.
 class EditCommand {
  public:
   explicit EditCommand(CLI::App& tool);

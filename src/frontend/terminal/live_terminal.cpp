@@ -32,6 +32,8 @@ int run_session_in_terminal(host::Session& session, const live::Application& app
   TerminalFrontEndOptions front_options;
   front_options.colours =
       colour_depth_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"));
+  front_options.repeat_any_character =
+      repeat_any_character_from_environment(std::getenv("TERM"), std::getenv("TMUX"));
   front_options.quiet = options.quiet;
   front_options.record = options.record;
   front_options.dump_screen = options.dump_screen;

@@ -58,6 +58,7 @@ TerminalCaps TerminalFrontEnd::caps() const {
   TerminalCaps caps;
   caps.colours = options_.colours;
   caps.sixel = sixel_;
+  caps.repeat_any_character = options_.repeat_any_character;
   caps.cols = size_.cols;
   caps.rows = size_.rows;
   return caps;

@@ -18,6 +18,7 @@ namespace pcscreen::frontend::terminal {
 
 struct TerminalFrontEndOptions {
   ColourDepth colours = ColourDepth::k256;
+  bool repeat_any_character = false;                 // REP repeats more than ASCII
   bool quiet = false;                                // no BEL for the beep
   std::optional<std::filesystem::path> record;       // an asciicast v2 file of what is sent
   std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame
@@ -56,11 +57,11 @@ class TerminalFrontEnd final : public live::FrontEnd {
   TerminalRestore& restore_;
   TerminalFrontEndOptions options_;
   TerminalSize size_;
+  bool sixel_ = false;  // before the encoder: caps() reads it to make the encoder
   std::unique_ptr<ScreenEncoder> encoder_;  // made again when the terminal's features are known
   InputParser parser_;
   std::unique_ptr<AsciicastWriter> recording_;
   std::unique_ptr<ScreenDumpFile> dump_;
-  bool sixel_ = false;
   bool repaint_ = true;
   bool input_ended_ = false;
   bool protocol_chosen_ = false;  // the terminal answered the queries

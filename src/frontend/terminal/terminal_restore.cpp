@@ -105,6 +105,7 @@ void install_stop_handler() {
 
 TerminalRestore::TerminalRestore(int fd, const termios& saved, std::string_view leave) {
   RestoreRecord& r = record();
+  if (r.notice_read >= 0) throw std::logic_error("the terminal is already taken by a live run");
   if (leave.size() >= sizeof r.leave) throw std::length_error("terminal leave sequence too long");
   r.fd = fd;
   r.saved = saved;

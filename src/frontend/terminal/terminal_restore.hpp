@@ -22,7 +22,7 @@ class TerminalRestore {
   enum class Notice : char { kResized = 'W', kContinued = 'C' };
 
   // Records how to give `fd` back, and installs the handlers. `leave` is what the terminal is
-  // sent before its settings are put back (at most 255 bytes).
+  // sent before its settings are put back (at most 255 bytes). One at a time per process.
   TerminalRestore(int fd, const termios& saved, std::string_view leave);
   // Restores the terminal (if still switched) and the signal handlers that were there before.
   ~TerminalRestore();

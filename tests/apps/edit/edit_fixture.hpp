@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,12 +20,14 @@
 
 namespace pcscreen::apps::edit::testing {
 
-// A folder of its own for each test, removed afterwards.
+// A folder of its own for each test, removed afterwards. The process id keeps apart the runs
+// of the same test in other builds on the same machine.
 class TempFolder {
  public:
   TempFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pcscreen_edit_") + info->test_suite_name() + "_" + info->name();
+    std::string name = std::string("pcscreen_edit_") + info->test_suite_name() + "_" +
+                       info->name() + "_" + std::to_string(::getpid());
     for (char& c : name) {
       if (c == '/') c = '_';
     }

@@ -11,6 +11,7 @@ the same.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -36,17 +37,32 @@ def wait_for(what, predicate, timeout=10.0):
 def main():
     pcscreen = os.path.abspath(sys.argv[1])
     folder = tempfile.mkdtemp(prefix="pcscreen_edit_tmux_")
+    try:
+        run(pcscreen, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print("ok")
+
+
+def run(pcscreen, folder):
     path = os.path.join(folder, "notes.txt")
     with open(path, "w") as f:
         f.write("hello world\n")
     status_file = os.path.join(folder, "status")
     keys = os.path.join(folder, "session.keys")
     server = "pcscreen_edit_%d" % os.getpid()
-    command = "%s edit %s --save-keys %s; echo $? > %s" % (pcscreen, path, keys, status_file)
+    errors = os.path.join(folder, "stderr")
+    # The shell stays after the editor ends, so that the pane can still be read.
+    command = "%s edit %s --save-keys %s 2> %s; echo $? > %s; sleep 60" % (
+        pcscreen, path, keys, errors, status_file)
     tmux(server, "-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "30",
          "env", "TERM=xterm-256color", "sh", "-c", command)
     try:
-        pane = lambda: tmux(server, "capture-pane", "-p")
+        def pane():
+            if os.path.exists(status_file) and open(status_file).read().strip() not in ("", "0"):
+                raise SystemExit("pcscreen edit ended early: " + open(errors).read())
+            return tmux(server, "capture-pane", "-p")
+
         wait_for("the editor", lambda: "File  Edit  Search" in pane())
         wait_for("the file", lambda: "hello world" in pane())
 
@@ -91,7 +107,6 @@ def main():
     if open(replay).read() != "Typed llo world\n":
         raise SystemExit("the replay gave " + repr(open(replay).read()) + "; the script:\n" +
                          open(keys).read())
-    print("ok")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -142,11 +143,13 @@ struct JudgeCase {
   ColourDepth depth;
   unsigned seed;
   int rows = 25;
+  int term_cols = 0;  // the terminal's size; 0: the screen's
+  int term_rows = 0;
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os) {
   *os << pc::adapter_name(c.adapter) << " " << c.rows << " rows depth " << static_cast<int>(c.depth)
-      << " seed " << c.seed;
+      << " seed " << c.seed << " terminal " << c.term_cols << "x" << c.term_rows;
 }
 
 class EncoderUnderTerminal : public testing::TestWithParam<JudgeCase> {};
@@ -159,10 +162,15 @@ TEST_P(EncoderUnderTerminal, TerminalEqualsTheDisplayAfterEveryFrame) {
   ASSERT_EQ(session.client().init(""), 0);
   const int cols = session.machine().text_columns();
   const int rows = session.machine().text_rows();
-  TerminalCaps caps{c.depth, false, cols, rows};
+  const int term_cols = c.term_cols > 0 ? c.term_cols : cols;
+  const int term_rows = c.term_rows > 0 ? c.term_rows : rows;
+  // A smaller terminal shows what fits above its last row, which holds a note.
+  const int view_cols = std::min(cols, term_cols);
+  const int view_rows = term_cols < cols || term_rows < rows ? term_rows - 1 : rows;
+  TerminalCaps caps{c.depth, false, term_cols, term_rows};
   caps.repeat_any_character = c.seed % 2 == 0;  // box characters repeated, or written out
   TerminalEncoder encoder(caps);
-  VtermJudge judge(cols, rows);
+  VtermJudge judge(term_cols, term_rows);
   RandomScreenWork work(session, c.seed);
   int frames = 0;
   const auto send_frame = [&] {
@@ -173,7 +181,7 @@ TEST_P(EncoderUnderTerminal, TerminalEqualsTheDisplayAfterEveryFrame) {
       ASSERT_TRUE(bytes.starts_with("\x1b[?2026h")) << "frame " << frames;
       ASSERT_TRUE(bytes.ends_with("\x1b[?2026l")) << "frame " << frames;
     }
-    ASSERT_EQ(text_differences(session.machine(), judge, c.depth), "")
+    ASSERT_EQ(text_differences(session.machine(), judge, c.depth, view_cols, view_rows), "")
         << "frame " << frames << ": " << escaped(bytes);
   };
   work.frame = send_frame;
@@ -197,7 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
                     JudgeCase{pc::Adapter::kEgaColour, ColourDepth::k16, 6},
                     JudgeCase{pc::Adapter::kCga, ColourDepth::kTrueColour, 7},
                     JudgeCase{pc::Adapter::kVgaColour, ColourDepth::k256, 8, 50},
-                    JudgeCase{pc::Adapter::kEgaColour, ColourDepth::k16, 9, 43}));
+                    JudgeCase{pc::Adapter::kEgaColour, ColourDepth::k16, 9, 43},
+                    JudgeCase{pc::Adapter::kVgaColour, ColourDepth::kTrueColour, 10, 25, 60, 20},
+                    JudgeCase{pc::Adapter::kVgaColour, ColourDepth::k256, 11, 25, 100, 30},
+                    JudgeCase{pc::Adapter::kVgaColour, ColourDepth::k16, 12, 25, 100, 20}));
 
 }  // namespace
 }  // namespace pcscreen::frontend::terminal

@@ -8,6 +8,7 @@
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/terminal/output/half_blocks.hpp"
+#include "frontend/terminal/output/terminal_colours.hpp"
 #include "frontend/terminal/output/terminal_encoder.hpp"
 #include "host/session.hpp"
 #include "vterm_judge.hpp"
@@ -31,10 +32,6 @@ struct GraphicsScreen {
   host::Session session;
 };
 
-std::uint32_t packed(Rgb colour) {
-  return (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
-}
-
 // The average of the picture's dots in [x0, x1) x [y0, y1), rounded.
 Rgb average(const RgbImage& picture, int x0, int x1, int y0, int y1) {
   unsigned r = 0, g = 0, b = 0;
@@ -55,16 +52,17 @@ Rgb average(const RgbImage& picture, int x0, int x1, int y0, int y1) {
 // Where the judge's cells differ from the picture as upper half blocks of cols x rows cells
 // whose sizes divide the picture's.
 std::string half_block_differences(const RgbImage& picture, const VtermJudge& judge, int cols,
-                                   int rows) {
+                                   int rows, ColourDepth depth = ColourDepth::kTrueColour) {
   const int cell_width = picture.width() / cols;
   const int half_height = picture.height() / (rows * 2);
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
       const int x = col * cell_width;
       const int y = row * half_height * 2;
-      const std::uint32_t top = packed(average(picture, x, x + cell_width, y, y + half_height));
-      const std::uint32_t bottom =
-          packed(average(picture, x, x + cell_width, y + half_height, y + 2 * half_height));
+      const std::uint32_t top =
+          term_colour(average(picture, x, x + cell_width, y, y + half_height), depth);
+      const std::uint32_t bottom = term_colour(
+          average(picture, x, x + cell_width, y + half_height, y + 2 * half_height), depth);
       const VtermJudge::Cell cell = judge.cell(col, row);
       const bool same = cell.ch == kUpperHalfBlock
                             ? cell.fg == top && cell.bg == bottom
@@ -109,6 +107,17 @@ TEST(GraphicsInATerminal, HalfBlocksShowThePictureAtTheTerminalsSize) {
   ASSERT_EQ(s.session.client().xor_band(400, 300, 16, 16), 0);
   judge.feed(encoder.update(s.session.machine()));
   EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 80, 30), "");
+}
+
+TEST(GraphicsInATerminal, HalfBlocksTakeTheNearestColoursOfFewerColourTerminals) {
+  for (const ColourDepth depth : {ColourDepth::k256, ColourDepth::k16}) {
+    GraphicsScreen s;
+    TerminalEncoder encoder(TerminalCaps{depth, false, 80, 30});
+    VtermJudge judge(80, 30);
+    judge.feed(encoder.update(s.session.machine()));
+    EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 80, 30, depth), "")
+        << static_cast<int>(depth);
+  }
 }
 
 TEST(GraphicsInATerminal, HalfBlocksFollowATerminalOfAnotherSize) {

@@ -1,0 +1,191 @@
+// The door's runs (out_pairs, write_bytes_under_register) against the same operations one by
+// one, on two identical emulated PCs: the planes, the registers, the virtual time, the trace
+// and where a timer interrupt lands must all come out the same.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pc/machine_core.hpp"
+#include "pc/vga.hpp"
+#include "platform/door.hpp"
+#include "platform/regs.hpp"
+
+namespace pcscreen {
+namespace {
+
+constexpr std::uint16_t kGraphicsIndex = 0x3CE;
+constexpr std::uint16_t kSequencerIndex = 0x3C4;
+
+// A machine core with a VGA whose planes hold a pattern, and a timer handler that notes the
+// bit mask register each time it runs.
+struct Pc {
+  Pc() : vga(core, pc::Vga::Model::kVga) {
+    std::mt19937 random(7);
+    for (std::uint32_t offset = 0; offset < 0x10000; ++offset)
+      vga.set_planes_at(static_cast<std::uint16_t>(offset), static_cast<std::uint32_t>(random()));
+    core.set_vector(0x08, core.bind_firmware_interrupt("timer", [this](platform::Regs&) {
+      ticks_seen.push_back(vga.graphics_register(8));
+    }));
+  }
+  void gc(std::uint8_t index, std::uint8_t value) {
+    core.out(kGraphicsIndex, index);
+    core.out(kGraphicsIndex + 1, value);
+  }
+
+  pc::MachineCore core;
+  pc::Vga vga;
+  std::vector<std::uint8_t> ticks_seen;
+};
+
+void expect_same(const Pc& a, const Pc& b) {
+  for (std::uint32_t offset = 0; offset < 0x10000; ++offset) {
+    const auto at = static_cast<std::uint16_t>(offset);
+    ASSERT_EQ(a.vga.planes_at(at), b.vga.planes_at(at)) << "plane word " << offset;
+  }
+  for (std::size_t index = 0; index < 9; ++index)
+    EXPECT_EQ(a.vga.graphics_register(index), b.vga.graphics_register(index)) << index;
+  for (std::size_t index = 0; index < 5; ++index)
+    EXPECT_EQ(a.vga.sequencer_register(index), b.vga.sequencer_register(index)) << index;
+  EXPECT_EQ(a.vga.latches(), b.vga.latches());
+  EXPECT_EQ(const_cast<Pc&>(a).core.clock().now_ns(), const_cast<Pc&>(b).core.clock().now_ns());
+  EXPECT_EQ(a.ticks_seen, b.ticks_seen);
+}
+
+struct RunCase {
+  std::string name;
+  std::uint8_t mode;  // graphics mode register: write mode in bits 0-1
+  std::uint16_t index_port;
+  std::uint8_t index;
+  std::uint16_t segment;
+  std::uint8_t misc_output;  // E3h decodes the window; E1h turns RAM access off
+  int tick_after;            // operations until a timer tick falls due; -1 for none
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RegisterRun : public testing::TestWithParam<RunCase> {
+ protected:
+  void prepare(Pc& pc, const RunCase& c) {
+    pc.core.out(0x3C2, c.misc_output);
+    pc.gc(5, c.mode);
+    pc.gc(0, 0x05);  // set/reset colour, for write mode 3
+    pc.gc(1, 0x03);  // enable set/reset on planes 0 and 1, for write mode 0
+    pc.core.write8({0x1234, 0xA000}, 0);
+    static_cast<void>(pc.core.read8({0x0100, 0xA000}));  // latches from a known place
+    if (c.tick_after >= 0) {
+      const std::uint64_t to_tick = pc.core.clock().ns_to_next_tick();
+      const std::uint64_t steps = static_cast<std::uint64_t>(c.tick_after) + 1;
+      pc.core.advance_ns(to_tick - steps * pc::VirtualClock::kStepNs);
+    }
+  }
+};
+
+TEST_P(RegisterRun, IsTheSameAsItsOperationsOneByOne) {
+  const RunCase& c = GetParam();
+  // Glyph lines of three cells in a column, 80 bytes apart, and one offset twice.
+  std::vector<std::uint8_t> values;
+  std::vector<std::uint16_t> offsets;
+  for (int cell = 0; cell < 3; ++cell) {
+    for (int line = 0; line < 16; ++line) {
+      values.push_back(static_cast<std::uint8_t>(0x81 * line + 0x3C * cell));
+      offsets.push_back(static_cast<std::uint16_t>(line * 80 + 40 - cell));
+    }
+  }
+  values.push_back(0x0F);
+  offsets.push_back(offsets.front());
+  if (c.index_port == kSequencerIndex) {
+    for (std::uint8_t& value : values) {
+      value &= 0x0F;  // map masks
+    }
+  }
+
+  Pc bulk, single;
+  prepare(bulk, c);
+  prepare(single, c);
+  platform::Door& door = bulk.core;
+  door.write_bytes_under_register(c.index_port, c.index, values, c.segment, offsets, 0x5A);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    single.core.out(c.index_port, c.index);
+    single.core.out(static_cast<std::uint16_t>(c.index_port + 1), values[i]);
+    single.core.write8({offsets[i], c.segment}, 0x5A);
+  }
+  expect_same(bulk, single);
+  if (c.tick_after >= 0) {
+    EXPECT_EQ(bulk.ticks_seen.size(), 1u) << "the tick fell inside the run";
+  }
+  if (c.segment != 0xA000) {
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+      const FarPtr at{offsets[i], c.segment};
+      EXPECT_EQ(bulk.core.memory().read8(at.linear()), single.core.memory().read8(at.linear()));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegisterRun,
+    testing::Values(RunCase{"BitMaskWriteMode2", 0x0A, kGraphicsIndex, 8, 0xA000, 0xE3, -1},
+                    RunCase{"BitMaskWriteMode0", 0x00, kGraphicsIndex, 8, 0xA000, 0xE3, -1},
+                    RunCase{"BitMaskWriteMode3", 0x03, kGraphicsIndex, 8, 0xA000, 0xE3, -1},
+                    RunCase{"BitMaskWithTheWindowOff", 0x0A, kGraphicsIndex, 8, 0xA000, 0xE1, -1},
+                    RunCase{"FunctionSelectRegister", 0x02, kGraphicsIndex, 3, 0xA000, 0xE3, -1},
+                    RunCase{"MapMaskOfTheSequencer", 0x00, kSequencerIndex, 2, 0xA000, 0xE3, -1},
+                    RunCase{"IntoPlainMemory", 0x0A, kGraphicsIndex, 8, 0xB800, 0xE3, -1},
+                    RunCase{"TimerTickInTheMiddle", 0x0A, kGraphicsIndex, 8, 0xA000, 0xE3, 70},
+                    RunCase{"TimerTickOnTheLastOperation", 0x0A, kGraphicsIndex, 8, 0xA000, 0xE3,
+                            146}),
+    [](const testing::TestParamInfo<RunCase>& param_info) { return param_info.param.name; });
+
+TEST(RegisterRunTrace, TracesEveryPortWriteOfTheRun) {
+  Pc bulk, single;
+  bulk.core.trace().enable();
+  single.core.trace().enable();
+  const std::vector<std::uint8_t> masks = {0x80, 0x40, 0xFF};
+  const std::vector<std::uint16_t> offsets = {0, 80, 160};
+  platform::Door& door = bulk.core;
+  door.write_bytes_under_register(kGraphicsIndex, 8, masks, 0xA000, offsets, 0x0E);
+  for (std::size_t i = 0; i < masks.size(); ++i) {
+    single.core.out(kGraphicsIndex, 8);
+    single.core.out(kGraphicsIndex + 1, masks[i]);
+    single.core.write8({offsets[i], 0xA000}, 0x0E);
+  }
+  EXPECT_EQ(bulk.core.trace().lines(), single.core.trace().lines());
+  EXPECT_EQ(bulk.core.trace().size(), 6u);
+  expect_same(bulk, single);
+}
+
+TEST(PortPairs, AreTheSameAsTheirWritesOneByOne) {
+  for (const bool traced : {false, true}) {
+    Pc bulk, single;
+    bulk.core.trace().enable(traced);
+    single.core.trace().enable(traced);
+    const platform::Door::PortPair pairs[] = {{5, 0x0A}, {7, 0x00}, {8, 0x3C}, {3, 0x18}};
+    platform::Door& door = bulk.core;
+    door.out_pairs(kGraphicsIndex, pairs);
+    for (const auto& pair : pairs)
+      single.gc(pair.index, pair.value);
+    EXPECT_EQ(bulk.core.trace().lines(), single.core.trace().lines()) << traced;
+    expect_same(bulk, single);
+  }
+}
+
+TEST(PortPairs, DeliverATickThatFallsDueOnTheWay) {
+  Pc bulk, single;
+  for (Pc* pc : {&bulk, &single}) {
+    const std::uint64_t to_tick = pc->core.clock().ns_to_next_tick();
+    pc->core.advance_ns(to_tick - 3 * pc::VirtualClock::kStepNs);  // due at the third write
+  }
+  const platform::Door::PortPair pairs[] = {{8, 0x11}, {8, 0x22}, {8, 0x33}};
+  platform::Door& door = bulk.core;
+  door.out_pairs(kGraphicsIndex, pairs);
+  for (const auto& pair : pairs)
+    single.gc(pair.index, pair.value);
+  ASSERT_EQ(single.ticks_seen.size(), 1u);
+  expect_same(bulk, single);
+}
+
+}  // namespace
+}  // namespace pcscreen
