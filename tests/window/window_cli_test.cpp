@@ -16,7 +16,7 @@
 #include "frontend/cli/cli_environment.hpp"
 
 // `pcscreen edit --window FILE` and `pcscreen run keys --window` as a user runs them, under
-// SDL's offscreen video driver: a second thread plays the user, pushing key events into SDL's
+// SDL's dummy video driver: a second thread plays the user, pushing key events into SDL's
 // queue once the window is up.
 namespace pcscreen::frontend {
 namespace {
@@ -79,7 +79,7 @@ ToolRun run_tool(std::vector<std::string> args) {
 class WindowCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     dir_ = fs::temp_directory_path() / ("pcscreen_window_cli_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
@@ -117,15 +117,20 @@ TEST_F(WindowCli, OptionsThatBelongToTheTerminalOrHeadlessRunsAreRefused) {
 }
 
 TEST_F(WindowCli, WithoutADisplayTheCommandSaysSoAndExitsWithOne) {
-  setenv("SDL_VIDEODRIVER", "x11", 1);
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"run", "keys", "--window"},
-        std::vector<std::string>{"edit", "--window", (dir_ / "new.txt").string()}}) {
-    const ToolRun run = run_tool(args);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(": no display to open a window on"), std::string::npos) << run.err;
+  // Asked for by name, and left to SDL, which then falls back to a driver without a screen.
+  for (const char* driver : {"x11", ""}) {
+    SCOPED_TRACE(driver);
+    if (*driver != 0) setenv("SDL_VIDEODRIVER", driver, 1);
+    if (*driver == 0) unsetenv("SDL_VIDEODRIVER");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"run", "keys", "--window"},
+          std::vector<std::string>{"edit", "--window", (dir_ / "new.txt").string()}}) {
+      const ToolRun run = run_tool(args);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(": no display to open a window on"), std::string::npos) << run.err;
+    }
   }
 }
 

@@ -24,7 +24,7 @@
 #include "platform/regs.hpp"
 #include "tone_analysis.hpp"
 
-// The window front end as a user meets it, under SDL's offscreen video driver (and its disk
+// The window front end as a user meets it, under SDL's dummy video driver (and its disk
 // audio driver for the speaker): a scripted application on the driver, key and mouse events
 // pushed into SDL's event queue, the window's pixels read back from SDL.
 namespace pcscreen::frontend::window {
@@ -39,7 +39,7 @@ constexpr std::uint16_t kKeyCtrlRight = 0x110;
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     dir_ = fs::temp_directory_path() /
            ("pcscreen_window_" + std::to_string(::getpid()) + "_" +

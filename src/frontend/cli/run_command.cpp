@@ -81,7 +81,8 @@ RunCommand::RunCommand(CLI::App& tool) {
                    "start-up option letters: F retrace-only writes on a CGA, P black and white, "
                    "G graphics mode, M mouse")
       ->type_name("LETTERS");
-  command_->add_flag("--quiet", quiet_, "the beep does not ring the terminal's bell");
+  command_->add_flag("--quiet", quiet_,
+                     "the beep does not ring the terminal's bell (in a window: no sound)");
   command_
       ->add_option("--record", record_,
                    "write what the terminal is sent to this asciicast "

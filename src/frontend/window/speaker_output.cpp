@@ -13,8 +13,14 @@ SpeakerOutput::SpeakerOutput(std::ostream& messages, std::string command)
     : messages_(messages), command_(std::move(command)) {}
 
 SpeakerOutput::~SpeakerOutput() {
+  close();
+}
+
+void SpeakerOutput::close() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
+  device_ = 0;
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
 }
 
 void SDLCALL SpeakerOutput::fill(void* self, Uint8* stream, int bytes) {
@@ -44,7 +50,9 @@ void SpeakerOutput::open() {
     messages_ << command_ << ": no sound: " << SDL_GetError() << "\n";
     return;
   }
+  SDL_LockAudioDevice(device_);
   wave_ = std::make_unique<SquareWave>(have.freq);
+  SDL_UnlockAudioDevice(device_);
   SDL_PauseAudioDevice(device_, 0);
 }
 

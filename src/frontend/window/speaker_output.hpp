@@ -34,6 +34,8 @@ class SpeakerOutput {
   bool playing() const { return device_ != 0; }
   // Waits until the wave has played what is queued (at most `timeout_ms`), for a clean end.
   void drain(int timeout_ms);
+  // Closes the device and SDL's audio (the destructor does too).
+  void close();
 
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -49,6 +50,16 @@ std::optional<pc::MouseButton> pc_button(Uint8 button) {
   }
 }
 
+// Whether the video driver SDL chose puts the window on a screen: the ones that do not are
+// taken only when SDL_VIDEODRIVER names them.
+bool shows_on_a_display(const char* driver) {
+  if (driver == nullptr) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && SDL_strcasecmp(asked, driver) == 0;
+}
+
 }  // namespace
 
 WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::ostream& messages)
@@ -60,6 +71,14 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::ostream& messages)
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowUnavailable(std::string("no display to open a window on (") + SDL_GetError() +
                             "); set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one");
+  }
+  if (!shows_on_a_display(SDL_GetCurrentVideoDriver())) {
+    // SDL falls back to a driver without a screen when it finds no display: only a user who
+    // asked for one by name gets it.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw WindowUnavailable(
+        "no display to open a window on (SDL found none); set DISPLAY, or "
+        "SDL_VIDEODRIVER=offscreen to run without one");
   }
   video_ = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -84,6 +103,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::ostream& messages)
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+  speaker_.close();
   if (!pointer_shown_) SDL_ShowCursor(SDL_ENABLE);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
