@@ -259,14 +259,19 @@ void MachineCore::write_bytes_under_register(std::uint16_t index_port, std::uint
   PortDevice* ports = ports_.device(index_port);
   if (bulk_allowed(3 * count) && ports != nullptr &&
       ports_.device(static_cast<std::uint16_t>(index_port + 1)) == ports) {
-    std::uint16_t lowest = 0xFFFF, highest = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      lowest = std::min(lowest, offsets[i]);
-      highest = std::max(highest, offsets[i]);
-    }
     const std::uint32_t base = std::uint32_t{segment} << 4;
-    // Every store lands in one window, with no wrap at the top of the address space.
-    if (MemoryWindow* window = memory_.window_over(base + lowest, base + highest)) {
+    // Every store lands in one window, with no wrap at the top of the address space: at once
+    // when one window covers the whole segment (the VGA's at A000h), else by the offsets.
+    MemoryWindow* window = memory_.window_over(base, base + 0xFFFF);
+    if (window == nullptr) {
+      std::uint16_t lowest = 0xFFFF, highest = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        lowest = std::min(lowest, offsets[i]);
+        highest = std::max(highest, offsets[i]);
+      }
+      window = memory_.window_over(base + lowest, base + highest);
+    }
+    if (window != nullptr) {
       const RegisterRun run{index_port, index, values.data(), base, offsets.data(), count, byte};
       if (window->write_under_register(ports, run)) {
         advance_steps(3 * count);

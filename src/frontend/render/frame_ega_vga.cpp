@@ -217,7 +217,8 @@ std::optional<TextFrame> read_ega_vga_text(const DisplayHardware& hardware) {
   return frame;
 }
 
-std::optional<PlanarFrame> read_planar_frame(const DisplayHardware& hardware) {
+std::optional<PlanarFrame> read_planar_frame(const DisplayHardware& hardware,
+                                             std::vector<std::uint32_t> words) {
   if (hardware.vga == nullptr || is_mcga(hardware) || !shows_graphics(hardware) ||
       picture_off(hardware)) {
     return std::nullopt;
@@ -227,6 +228,7 @@ std::optional<PlanarFrame> read_planar_frame(const DisplayHardware& hardware) {
   const Geometry g = read_geometry(hardware);
 
   PlanarFrame frame;
+  frame.words = std::move(words);
   frame.width = g.width;
   frame.height = g.height;
   frame.display_height = g.display_height;

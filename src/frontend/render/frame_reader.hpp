@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/planar_frame.hpp"
@@ -16,7 +17,9 @@ std::optional<TextFrame> read_ega_vga_text(const DisplayHardware& hardware);
 
 // The screen of an EGA/VGA 16-colour planar graphics mode (640x480 for mode 12h), or empty
 // while the adapter shows text.
-std::optional<PlanarFrame> read_planar_frame(const DisplayHardware& hardware);
+// `words` is storage to reuse for the frame's plane words.
+std::optional<PlanarFrame> read_planar_frame(const DisplayHardware& hardware,
+                                             std::vector<std::uint32_t> words = {});
 
 // A blank raster the size of the picture the adapter sends, in its border colour: what the
 // monitor shows while the display is turned off or in a mode drawn by no reader here.

@@ -60,7 +60,8 @@ const ScreenPicture& Renderer::render(const DisplayHardware& hardware) {
   if (std::optional<TextFrame> text = read_text_frame(hardware)) {
     render_text(std::move(*text));
   } else if (std::optional<PlanarFrame> planar =
-                 ega_class(hardware) ? read_planar_frame(hardware) : std::nullopt) {
+                 ega_class(hardware) ? read_planar_frame(hardware, std::move(spare_words_))
+                                     : std::nullopt) {
     render_planar(std::move(*planar));
   } else {
     render_blank(hardware);
@@ -163,6 +164,8 @@ void Renderer::render_planar(PlanarFrame frame) {
       line = end;
     }
   }
+  // The words of the frame before are kept as storage for the next one.
+  spare_words_ = std::move(planar_.words);
   planar_ = std::move(frame);
   shown_ = Shown::kPlanar;
 }

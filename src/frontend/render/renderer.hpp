@@ -62,6 +62,7 @@ class Renderer {
   TextFrame text_;
   PlanarFrame planar_;
   PlanarColours planar_colours_;
+  std::vector<std::uint32_t> spare_words_;
   LineBand changed_;
 };
 
