@@ -18,6 +18,7 @@
 #include "frontend/render/renderer.hpp"
 #include "frontend/window/live_window.hpp"
 #include "host/session.hpp"
+#include "input/key_codes.hpp"
 #include "live/run_loop.hpp"
 #include "live/wall_clock.hpp"
 #include "pc/machine.hpp"
@@ -373,7 +374,37 @@ TEST_F(WindowTest, QuietOpensNoSound) {
   EXPECT_FALSE(fs::exists(audio_file_));
 }
 
-TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
+TEST_F(WindowTest, ClosingTheWindowAsksTheProgramToQuitThenEndsTheRun) {
+  LiveWindowOptions live_options;
+  live_options.window = options();
+  std::ostringstream err;
+  std::uint16_t first_key = 0;
+  const int status = run_live_in_window(
+      [&first_key](host::Session& s) {
+        s.client().init("");
+        // Closing the last window: the window's close, then SDL's quit.
+        const auto close_window = [] {
+          SDL_Event close{};
+          close.type = SDL_WINDOWEVENT;
+          close.window.event = SDL_WINDOWEVENT_CLOSE;
+          SDL_PushEvent(&close);
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+        };
+        close_window();
+        first_key = s.client().get_key();  // the first close: Alt+X, so the program may ask
+        close_window();
+        s.client().get_key();  // the second close ends the run
+        return 0;
+      },
+      live_options, err);
+  EXPECT_EQ(first_key, input::KEY_ALT_A + ('X' - 'A'));
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.str().find("the window was closed"), std::string::npos) << err.str();
+}
+
+TEST_F(WindowTest, AQuitOfItsOwnEndsTheRunAtOnce) {
   LiveWindowOptions live_options;
   live_options.window = options();
   std::ostringstream err;
@@ -381,14 +412,13 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
       [](host::Session& s) {
         s.client().init("");
         SDL_Event quit{};
-        quit.type = SDL_QUIT;
+        quit.type = SDL_QUIT;  // SIGINT or SIGTERM, as SDL reports them
         SDL_PushEvent(&quit);
         s.client().get_key();
         return 0;
       },
       live_options, err);
   EXPECT_EQ(status, 1);
-  EXPECT_NE(err.str().find("the window was closed"), std::string::npos) << err.str();
 }
 
 TEST_F(WindowTest, WithoutADisplayItSaysSoAndFails) {

@@ -253,8 +253,22 @@ bool WindowFrontEnd::wait_for_input(live::InputSink& sink, live::Clock::time_poi
 bool WindowFrontEnd::handle(const SDL_Event& event, live::InputSink& sink) {
   switch (event.type) {
     case SDL_QUIT:
-      return false;
+      // A quit that follows the window's first close is that close's echo; any other (a
+      // second close, SIGINT, SIGTERM) ends the run.
+      if (!swallow_quit_) return false;
+      swallow_quit_ = false;
+      return true;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        // The first close asks the program to quit with Alt+X, the quit key of the built-in
+        // applications, so the editor can ask about unsaved changes; a second close ends the
+        // run whatever the program does.
+        if (close_requested_) return false;
+        close_requested_ = true;
+        swallow_quit_ = true;
+        sink.deliver(live::KeyPress{"Alt+X"});
+        return true;
+      }
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_held_keys(sink);
       redraw_ = true;  // exposed, resized, shown: draw again at the next present
       return true;

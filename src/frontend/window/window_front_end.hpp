@@ -112,6 +112,8 @@ class WindowFrontEnd final : public live::FrontEnd {
   bool pointer_shown_ = true;
   bool full_screen_ = false;
   bool closed_ = false;
+  bool close_requested_ = false;  // the window was asked to close once: Alt+X went to the PC
+  bool swallow_quit_ = false;     // SDL's quit that comes with that first close
   bool mouse_present_ = false;
   bool video_ = false;
 };
