@@ -82,6 +82,9 @@ std::vector<std::string> EditorTarget::run(std::span<const std::uint8_t> input) 
     // PC's side of a pause is the same for any length, so a few ticks show it.
     live::InputEvent event = line.event;
     if (auto* pause = std::get_if<live::Pause>(&event)) pause->ticks = std::min(pause->ticks, 64u);
+    // Likewise a wheel of millions of steps is that many presses of a cursor key.
+    if (auto* wheel = std::get_if<live::Wheel>(&event))
+      wheel->steps = std::clamp(wheel->steps, -8, 8);
     try {
       if (!live::inject(machine_->machine, event)) {
         // A key name the keyboard does not know is found when the script is played, as the
