@@ -11,7 +11,7 @@
 #include "frontend/cli/test_card.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
 
 namespace {

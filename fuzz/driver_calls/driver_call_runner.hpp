@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::fuzz {
 

@@ -11,9 +11,9 @@
 #include "apps/edit/text_codec.hpp"
 #include "live/input_event.hpp"
 #include "live/key_script.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_fault.hpp"
-#include "pc/machine_snapshot.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_fault.hpp"
+#include "pc/core/machine_snapshot.hpp"
 
 namespace pcscreen::fuzz {
 

@@ -10,9 +10,9 @@
 #include "frontend/terminal/input/terminal_input_parser.hpp"
 #include "live/input_event.hpp"
 #include "live/key_script.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_fault.hpp"
-#include "pc/machine_snapshot.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_fault.hpp"
+#include "pc/core/machine_snapshot.hpp"
 #include "support/byte_source.hpp"
 
 namespace pcscreen::fuzz {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <set>
 
-#include "pc/machine.hpp"
-#include "pc/machine_snapshot.hpp"
-#include "pc/vga.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_snapshot.hpp"
+#include "pc/video/vga.hpp"
 #include "support/byte_source.hpp"
 #include "vga/vga_reference_model.hpp"
 

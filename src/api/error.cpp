@@ -5,8 +5,8 @@
 #include "frontend/render/png_io.hpp"
 #include "host/host_errors.hpp"
 #include "live/key_script.hpp"
-#include "pc/input_exhausted.hpp"
-#include "pc/machine_fault.hpp"
+#include "pc/core/machine_fault.hpp"
+#include "pc/keyboard/input_exhausted.hpp"
 
 namespace pcscreen {
 

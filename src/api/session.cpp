@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "api/session_impl.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen {
 

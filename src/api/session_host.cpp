@@ -2,7 +2,7 @@
 
 #include "api/session_impl.hpp"
 #include "host/host_memory.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/host_services.hpp"
 
 namespace pcscreen {

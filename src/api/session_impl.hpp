@@ -10,7 +10,7 @@
 #include "host/session.hpp"
 #include "live/key_script.hpp"
 #include "live/script_player.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 #include "pcscreen/pcscreen.hpp"
 
 namespace pcscreen {

@@ -10,7 +10,7 @@
 #include "frontend/window/window_front_end.hpp"
 #include "live/run_loop.hpp"
 #include "live/wall_clock.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "host/host_errors.hpp"
-#include "pc/address_space.hpp"
+#include "pc/core/address_space.hpp"
 #include "pcscreen/far_ptr.hpp"
 
 namespace pcscreen::host {

@@ -10,7 +10,7 @@
 #include "driver/driver.hpp"
 #include "host/call_frame.hpp"
 #include "host/reference_host.hpp"
-#include "pc/machine_core.hpp"
+#include "pc/core/machine_core.hpp"
 #include "pcscreen/far_ptr.hpp"
 #include "pcscreen/records.hpp"
 

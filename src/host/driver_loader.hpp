@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "driver/driver.hpp"
-#include "pc/machine_core.hpp"
+#include "pc/core/machine_core.hpp"
 
 namespace pcscreen::host {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "pc/address_space.hpp"
+#include "pc/core/address_space.hpp"
 
 namespace pcscreen::host {
 

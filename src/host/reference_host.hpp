@@ -14,7 +14,7 @@
 #include "host/host_errors.hpp"
 #include "host/memory_map.hpp"
 #include "host/program_memory.hpp"
-#include "pc/machine_core.hpp"
+#include "pc/core/machine_core.hpp"
 #include "pcscreen/far_ptr.hpp"
 
 namespace pcscreen::host {

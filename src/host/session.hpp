@@ -6,8 +6,8 @@
 #include "host/client.hpp"
 #include "host/host_config.hpp"
 #include "host/reference_host.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::host {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "pc/machine_snapshot.hpp"
+#include "pc/core/machine_snapshot.hpp"
 
 namespace pcscreen::host {
 

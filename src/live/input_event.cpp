@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::live {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "pc/mouse_driver.hpp"
+#include "pc/mouse/mouse_driver.hpp"
 
 namespace pcscreen::pc {
 class Machine;

@@ -1,9 +1,9 @@
 #include "live/run_loop.hpp"
 
 #include "host/session.hpp"
-#include "pc/input_exhausted.hpp"
-#include "pc/machine.hpp"
-#include "pc/timer_bios.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/timer_bios.hpp"
+#include "pc/keyboard/input_exhausted.hpp"
 
 namespace pcscreen::live {
 

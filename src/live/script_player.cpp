@@ -5,8 +5,8 @@
 #include <string>
 
 #include "host/session.hpp"
-#include "pc/input_exhausted.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/keyboard/input_exhausted.hpp"
 
 namespace pcscreen::live {
 void ScriptPlayer::attach(pc::Machine& machine) {

@@ -8,9 +8,9 @@
 #include "display/attributes.hpp"
 #include "display/display_types.hpp"
 #include "display_fixture.hpp"
-#include "pc/bios_data_area.hpp"
-#include "pc/trace.hpp"
-#include "pc/vga.hpp"
+#include "pc/core/bios_data_area.hpp"
+#include "pc/core/trace.hpp"
+#include "pc/video/vga.hpp"
 
 namespace pcscreen::display {
 namespace {

@@ -9,7 +9,7 @@
 #include "display/detection.hpp"
 #include "display/display_types.hpp"
 #include "display_fixture.hpp"
-#include "pc/bios_data_area.hpp"
+#include "pc/core/bios_data_area.hpp"
 
 namespace pcscreen::display {
 namespace {

@@ -7,8 +7,8 @@
 #include "host/client.hpp"
 #include "host/reference_host.hpp"
 #include "host/session.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::display::testing {
 

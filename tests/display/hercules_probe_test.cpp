@@ -4,8 +4,8 @@
 
 #include "display/detection.hpp"
 #include "display_fixture.hpp"
-#include "pc/display_status.hpp"
-#include "pc/virtual_clock.hpp"
+#include "pc/core/virtual_clock.hpp"
+#include "pc/video/display_status.hpp"
 
 namespace pcscreen::display {
 namespace {

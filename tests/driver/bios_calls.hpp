@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "pc/trace.hpp"
+#include "pc/core/trace.hpp"
 #include "platform/regs.hpp"
 
 namespace pcscreen::driver::testing {

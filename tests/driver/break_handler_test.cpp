@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pc/machine_fault.hpp"
+#include "pc/core/machine_fault.hpp"
 #include "screen/text_session.hpp"
 
 namespace pcscreen::driver::testing {

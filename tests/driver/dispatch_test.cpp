@@ -13,8 +13,8 @@
 #include "host/driver_loader.hpp"
 #include "host/reference_host.hpp"
 #include "host/session.hpp"
-#include "pc/address_space.hpp"
-#include "pc/machine_core.hpp"
+#include "pc/core/address_space.hpp"
+#include "pc/core/machine_core.hpp"
 #include "pcscreen/function_codes.hpp"
 #include "pcscreen/records.hpp"
 

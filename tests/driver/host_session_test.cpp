@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 #include "screen/text_session.hpp"
 
 namespace pcscreen::driver::testing {

@@ -9,7 +9,7 @@
 
 #include "bios_calls.hpp"
 #include "host/session.hpp"
-#include "pc/address_space.hpp"
+#include "pc/core/address_space.hpp"
 #include "pcscreen/function_codes.hpp"
 
 // Every function that takes a far pointer, called with 0000:0000 in its place: no result goes

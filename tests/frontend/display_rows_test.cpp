@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend {
 namespace {

@@ -10,7 +10,7 @@
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/png_io.hpp"
 #include "frontend/render/renderer.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend {
 namespace {

@@ -6,8 +6,8 @@
 #include "frontend/cli/test_card.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
-#include "pc/machine.hpp"
-#include "pc/vga.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/video/vga.hpp"
 #include "platform/regs.hpp"
 
 namespace pcscreen::frontend {

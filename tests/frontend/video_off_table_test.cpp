@@ -5,7 +5,7 @@
 
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 // Every adapter family has a register that turns the picture off; while it is off the monitor
 // shows nothing, whatever video memory holds.

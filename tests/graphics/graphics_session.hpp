@@ -11,10 +11,10 @@
 #include "driver/driver.hpp"
 #include "host/client.hpp"
 #include "host/session.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_config.hpp"
-#include "pc/rom_fonts.hpp"
-#include "pc/vga.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_config.hpp"
+#include "pc/video/rom_fonts.hpp"
+#include "pc/video/vga.hpp"
 
 namespace pcscreen::graphics::testing {
 

@@ -5,7 +5,7 @@
 
 #include "host/driver_loader.hpp"
 #include "host/memory_map.hpp"
-#include "pc/machine_core.hpp"
+#include "pc/core/machine_core.hpp"
 #include "platform/driver_data.hpp"
 
 namespace pcscreen::host {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/reference_host.hpp"
-#include "pc/machine_core.hpp"
+#include "pc/core/machine_core.hpp"
 #include "platform/host_services.hpp"
 
 namespace pcscreen::host::test_support {

@@ -7,8 +7,8 @@
 
 #include "host/reference_host.hpp"
 #include "host_fixture.hpp"
-#include "pc/address_space.hpp"
-#include "pc/machine_core.hpp"
+#include "pc/core/address_space.hpp"
+#include "pc/core/machine_core.hpp"
 #include "platform/host_services.hpp"
 
 namespace pcscreen::host {

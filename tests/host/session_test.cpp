@@ -4,7 +4,7 @@
 
 #include "host/memory_map.hpp"
 #include "host/session.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 #include "platform/driver_data.hpp"
 
 namespace pcscreen::host {

@@ -10,8 +10,8 @@
 
 #include "driver/driver_state.hpp"
 #include "host/session.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::input::testing {
 

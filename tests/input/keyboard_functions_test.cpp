@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "input/input_session.hpp"
-#include "pc/input_exhausted.hpp"
+#include "pc/keyboard/input_exhausted.hpp"
 #include "pcscreen/function_codes.hpp"
 
 namespace pcscreen::input {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "input/input_session.hpp"
-#include "pc/input_exhausted.hpp"
+#include "pc/keyboard/input_exhausted.hpp"
 
 namespace pcscreen::input {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "live/front_end.hpp"
 #include "live/wall_clock.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::live::testing {
 

@@ -8,7 +8,7 @@
 #include "host/session.hpp"
 #include "input/key_codes.hpp"
 #include "live_fakes.hpp"
-#include "pc/virtual_clock.hpp"
+#include "pc/core/virtual_clock.hpp"
 
 namespace pcscreen::live {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "host/session.hpp"
 #include "input/key_codes.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::live {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "pc/address_space.hpp"
-#include "pc/machine_core.hpp"
+#include "pc/core/address_space.hpp"
+#include "pc/core/machine_core.hpp"
 #include "pcscreen/far_ptr.hpp"
 
 namespace pcscreen::pc {

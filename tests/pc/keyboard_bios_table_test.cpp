@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/input_exhausted.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/keyboard/input_exhausted.hpp"
 #include "pc_test_calls.hpp"
 
 // What the keyboard BIOS makes of raw set-1 scan codes: the word that the compatible functions

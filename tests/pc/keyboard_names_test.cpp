@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "pc_test_calls.hpp"
 
 // Key names as front ends spell them, pressed through the keyboard controller: the words the

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "pc_test_calls.hpp"
 
 namespace pcscreen::pc {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.hpp"
-#include "pc/machine_core.hpp"
-#include "pc/machine_fault.hpp"
-#include "pc/trace.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_core.hpp"
+#include "pc/core/machine_fault.hpp"
+#include "pc/core/trace.hpp"
 #include "platform/regs.hpp"
 
 namespace pcscreen::pc {

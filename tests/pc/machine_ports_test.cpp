@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "pc_test_calls.hpp"
 
 namespace pcscreen::pc {

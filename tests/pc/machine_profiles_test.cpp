@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
 
 namespace pcscreen::pc {

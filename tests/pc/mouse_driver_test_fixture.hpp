@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "pc/machine_core.hpp"
-#include "pc/mouse_driver.hpp"
-#include "pc/vga.hpp"
+#include "pc/core/machine_core.hpp"
+#include "pc/mouse/mouse_driver.hpp"
+#include "pc/video/vga.hpp"
 
 namespace pcscreen::pc::testing {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
 
 // Software interrupts into a machine through its door, as a program issues them.

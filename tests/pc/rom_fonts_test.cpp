@@ -1,4 +1,4 @@
-#include "pc/rom_fonts.hpp"
+#include "pc/video/rom_fonts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "pc/machine_core.hpp"
-#include "pc/speaker.hpp"
+#include "pc/core/machine_core.hpp"
+#include "pc/sound/speaker.hpp"
 
 namespace pcscreen::pc {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.hpp"
-#include "pc/machine_core.hpp"
-#include "pc/speaker.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_core.hpp"
+#include "pc/sound/speaker.hpp"
 #include "pc_test_calls.hpp"
 
 // Fixed tables and timers of the emulated PC: the default DAC contents a program reads back

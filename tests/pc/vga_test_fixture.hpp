@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "pc/machine_core.hpp"
-#include "pc/vga.hpp"
+#include "pc/core/machine_core.hpp"
+#include "pc/video/vga.hpp"
 
 namespace pcscreen::pc::testing {
 

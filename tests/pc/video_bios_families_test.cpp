@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "pc_test_calls.hpp"
 
 // Which adapter families' firmware acts on each call beyond 0Fh, and that the others leave it

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/machine.hpp"
-#include "pc/rom_fonts.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/video/rom_fonts.hpp"
 #include "pc_test_calls.hpp"
 
 namespace pcscreen::pc {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "pc_test_calls.hpp"
 
 // 06h/07h in mode 12h: the window is in character cells of 8 x 16 pixels, the pixels of all

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "pc_test_calls.hpp"
 
 namespace pcscreen::pc {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.hpp"
-#include "pc/video_rom.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/video/video_rom.hpp"
 #include "pc_test_calls.hpp"
 
 // The video BIOS's fonts and what it tells about itself, on each adapter family: the font

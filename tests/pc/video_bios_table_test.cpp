@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "pc_test_calls.hpp"
 
 // What interrupt 10h answers and changes on each adapter family, including what it refuses:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine_core.hpp"
-#include "pc/vga.hpp"
+#include "pc/core/machine_core.hpp"
+#include "pc/video/vga.hpp"
 #include "platform/door.hpp"
 #include "platform/regs.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
 
 namespace pcscreen::reliability {

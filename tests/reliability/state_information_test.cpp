@@ -2,7 +2,7 @@
 // video flags at 40:89h says, that the VGA is active.
 #include <gtest/gtest.h>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
 
 namespace pcscreen::reliability {

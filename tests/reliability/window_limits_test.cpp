@@ -7,7 +7,7 @@
 
 #include "driver/driver_state.hpp"
 #include "host/session.hpp"
-#include "pc/vga.hpp"
+#include "pc/video/vga.hpp"
 #include "pcscreen/records.hpp"
 
 namespace pcscreen::reliability {

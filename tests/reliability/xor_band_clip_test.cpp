@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/session.hpp"
-#include "pc/vga.hpp"
+#include "pc/video/vga.hpp"
 
 namespace pcscreen::reliability {
 namespace {

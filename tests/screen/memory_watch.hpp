@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc/address_space.hpp"
+#include "pc/core/address_space.hpp"
 #include "pcscreen/far_ptr.hpp"
 
 namespace pcscreen::screen::testing {

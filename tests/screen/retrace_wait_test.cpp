@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "pc/port_bus.hpp"
-#include "pc/trace.hpp"
+#include "pc/core/port_bus.hpp"
+#include "pc/core/trace.hpp"
 #include "screen/text_session.hpp"
 
 namespace pcscreen::screen::testing {

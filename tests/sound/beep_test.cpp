@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/speaker.hpp"
-#include "pc/virtual_clock.hpp"
+#include "pc/core/virtual_clock.hpp"
+#include "pc/sound/speaker.hpp"
 #include "sound/sound_session.hpp"
 
 namespace pcscreen::sound {

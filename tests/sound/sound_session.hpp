@@ -11,8 +11,8 @@
 
 #include "driver/bios_calls.hpp"
 #include "host/session.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_config.hpp"
 #include "pcscreen/records.hpp"
 
 namespace pcscreen {

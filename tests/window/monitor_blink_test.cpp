@@ -6,8 +6,8 @@
 #include "frontend/render/renderer.hpp"
 #include "frontend/terminal/screen_dump.hpp"
 #include "host/session.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_config.hpp"
 #include "platform/regs.hpp"
 
 // The blink and the cursor the window adds to the renderer's picture, against the renderer's

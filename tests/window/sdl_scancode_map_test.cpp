@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/window/sdl_scancode_map.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
 
 // Every SDL scancode of the map: the set-1 bytes a PC keyboard sends for the key at that

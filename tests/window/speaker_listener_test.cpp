@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/session.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "tone_analysis.hpp"
 
 // The emulated speaker, programmed through its ports as programs do, heard through the

@@ -21,7 +21,7 @@
 #include "input/key_codes.hpp"
 #include "live/run_loop.hpp"
 #include "live/wall_clock.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
 #include "tone_analysis.hpp"
 

@@ -13,9 +13,9 @@
 #include "host/host_config.hpp"
 #include "host/reference_host.hpp"
 #include "host/session.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_config.hpp"
-#include "pc/vga.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_config.hpp"
+#include "pc/video/vga.hpp"
 #include "pcscreen/records.hpp"
 
 namespace pcscreen::windows::testing {

@@ -1,4 +1,4 @@
-"""Writes the glyph tables as the C++ source src/pc/rom_font_data.cpp."""
+"""Writes the glyph tables as the C++ source src/pc/video/rom_font_data.cpp."""
 
 import cp437
 
@@ -17,7 +17,7 @@ _HEADER = """\
 #include <array>
 #include <cstdint>
 
-#include "pc/rom_fonts.hpp"
+#include "pc/video/rom_fonts.hpp"
 
 namespace pcscreen::pc::rom_font_data {
 

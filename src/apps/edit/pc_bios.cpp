@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
 
 namespace pcscreen::apps::edit {

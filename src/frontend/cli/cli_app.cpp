@@ -13,7 +13,7 @@
 #include "frontend/cli/edit_command.hpp"
 #include "frontend/cli/run_command.hpp"
 #include "frontend/render/display_rows.hpp"
-#include "pc/adapter_traits.hpp"
+#include "pc/core/adapter_traits.hpp"
 
 namespace pcscreen::frontend {
 namespace {

@@ -9,8 +9,8 @@
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "host/session.hpp"
-#include "pc/machine.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::frontend {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/cli/test_card.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::frontend {
 

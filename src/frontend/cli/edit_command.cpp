@@ -16,7 +16,7 @@
 #include "host/session.hpp"
 #include "live/key_script.hpp"
 #include "live/script_player.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::frontend {
 namespace {

@@ -7,7 +7,7 @@
 #include "frontend/render/display_rows.hpp"
 #include "frontend/terminal/live_terminal.hpp"
 #include "frontend/window/live_window.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::frontend {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "frontend/render/cp437.hpp"
-#include "pc/rom_fonts.hpp"
-#include "pc/vga.hpp"
+#include "pc/video/rom_fonts.hpp"
+#include "pc/video/vga.hpp"
 #include "platform/regs.hpp"
 
 namespace pcscreen::frontend {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pc/machine.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::frontend {
 

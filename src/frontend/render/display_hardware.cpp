@@ -1,6 +1,6 @@
 #include "frontend/render/display_hardware.hpp"
 
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc/adapter_traits.hpp"
-#include "pc/address_space.hpp"
-#include "pc/crtc.hpp"
-#include "pc/vga.hpp"
+#include "pc/core/adapter_traits.hpp"
+#include "pc/core/address_space.hpp"
+#include "pc/video/crtc.hpp"
+#include "pc/video/vga.hpp"
 
 namespace pcscreen::pc {
 class Machine;

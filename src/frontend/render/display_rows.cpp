@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pc/adapter_traits.hpp"
+#include "pc/core/adapter_traits.hpp"
 
 namespace pcscreen::frontend {
 namespace {

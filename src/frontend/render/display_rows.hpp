@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::frontend {
 

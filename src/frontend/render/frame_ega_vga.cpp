@@ -4,7 +4,7 @@
 #include "frontend/render/frame_reader.hpp"
 #include "frontend/render/memory_peek.hpp"
 #include "frontend/render/monitor_colours.hpp"
-#include "pc/rom_fonts.hpp"
+#include "pc/video/rom_fonts.hpp"
 
 namespace pcscreen::frontend {
 namespace {

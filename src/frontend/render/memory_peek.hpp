@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "pc/address_space.hpp"
+#include "pc/core/address_space.hpp"
 
 namespace pcscreen::frontend {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "live/application.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::host {
 class Session;

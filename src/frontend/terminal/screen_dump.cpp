@@ -7,7 +7,7 @@
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/frame_reader.hpp"
 #include "frontend/render/text_painter.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend::terminal {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontend/terminal/terminal_modes.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend::terminal {
 

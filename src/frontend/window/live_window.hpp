@@ -6,7 +6,7 @@
 
 #include "frontend/window/window_front_end.hpp"
 #include "live/application.hpp"
-#include "pc/machine_config.hpp"
+#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::frontend::window {
 

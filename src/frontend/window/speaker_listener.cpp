@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pc/speaker.hpp"
+#include "pc/sound/speaker.hpp"
 
 namespace pcscreen::frontend::window {
 

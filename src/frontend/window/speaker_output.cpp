@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/speaker.hpp"
+#include "pc/sound/speaker.hpp"
 
 namespace pcscreen::frontend::window {
 

@@ -12,7 +12,7 @@
 #include "frontend/render/png_io.hpp"
 #include "frontend/terminal/screen_dump.hpp"
 #include "frontend/window/sdl_scancode_map.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend::window {
 

@@ -16,7 +16,7 @@
 #include "host/session.hpp"
 #include "live/key_script.hpp"
 #include "live/script_player.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::apps::edit::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "parser_events.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
 
 // What the terminal sends, parsed and injected into a PC through its keyboard controller: the

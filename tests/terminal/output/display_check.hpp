@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "frontend/terminal/output/terminal_caps.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 #include "vterm_judge.hpp"
 
 namespace pcscreen::frontend::terminal {

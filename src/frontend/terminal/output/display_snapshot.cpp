@@ -8,7 +8,7 @@
 #include "frontend/render/frame_reader.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/render/text_painter.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend::terminal {
 namespace {

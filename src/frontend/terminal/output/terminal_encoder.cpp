@@ -6,7 +6,7 @@
 
 #include "frontend/terminal/output/scroll_finder.hpp"
 #include "frontend/terminal/output/sixel.hpp"
-#include "pc/machine.hpp"
+#include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend::terminal {
 namespace {
