@@ -47,8 +47,8 @@ int usage(std::ostream& err, const std::string& message) {
 
 EditCommand::EditCommand(CLI::App& tool) {
   command_ = tool.add_subcommand("edit",
-                                 "a text editor on the driver, live in this terminal or "
-                                 "headless from a key script");
+                                 "a text editor on the driver, live in this terminal or a "
+                                 "window, or headless from a key script");
   command_->footer(kEditFooter);
   command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)")
       ->type_name("FILE");

@@ -58,8 +58,8 @@ int usage(std::ostream& err, const std::string& message) {
 
 RunCommand::RunCommand(CLI::App& tool) {
   command_ = tool.add_subcommand("run",
-                                 "run a built-in application on the driver, live in "
-                                 "this terminal (keys: a key and mouse tester)");
+                                 "run a built-in application on the driver, live in this "
+                                 "terminal or a window (keys: a key and mouse tester; edit)");
   command_->footer(kRunFooter);
   command_->add_option("APP", app_, app_list())->required();
   command_->add_option("FILE", files_, "the files the application works on")->type_name("FILE");
