@@ -1,28 +1,10 @@
 #include "frontend/terminal/output/terminal_colours.hpp"
+#include "frontend/render/ansi_colours.hpp"
 
 #include <array>
 
 namespace pcscreen::frontend::terminal {
 namespace {
-
-constexpr std::array<Rgb, 16> kStandard = {{
-    {0x00, 0x00, 0x00},
-    {0xAA, 0x00, 0x00},
-    {0x00, 0xAA, 0x00},
-    {0xAA, 0x55, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0xAA, 0x00, 0xAA},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0xFF, 0x55, 0x55},
-    {0x55, 0xFF, 0x55},
-    {0xFF, 0xFF, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0xFF, 0x55, 0xFF},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 constexpr std::array<std::uint8_t, 6> kCubeLevels = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
 
@@ -36,7 +18,7 @@ int squared_distance(Rgb a, Rgb b) {
 constexpr std::array<Rgb, 256> make_palette() {
   std::array<Rgb, 256> palette{};
   for (std::size_t i = 0; i < 16; ++i)
-    palette[i] = kStandard[i];
+    palette[i] = kAnsiColours[i];
   for (std::size_t i = 0; i < 216; ++i) {
     palette[16 + i] = {kCubeLevels[i / 36], kCubeLevels[(i / 6) % 6], kCubeLevels[i % 6]};
   }
