@@ -1,12 +1,12 @@
 #include "graphics/graphics_mode.hpp"
 
 #include "display/attributes.hpp"
-#include "driver/driver_state.hpp"
 #include "graphics/blink_timer.hpp"
 #include "graphics/graphics_cursor.hpp"
 #include "screen/cursor.hpp"
 #include "screen/presentation.hpp"
 #include "screen/refresh.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 

@@ -1,8 +1,8 @@
 #include "screen/cursor.hpp"
 
-#include "driver/driver_state.hpp"
 #include "graphics/graphics_cursor.hpp"
 #include "screen/presentation.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::screen {
 

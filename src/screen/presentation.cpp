@@ -1,9 +1,9 @@
 #include "screen/presentation.hpp"
 
 #include "display/attributes.hpp"
-#include "driver/driver_state.hpp"
 #include "graphics/graphics_writer.hpp"
 #include "screen/text_writer.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::screen {
 
