@@ -16,11 +16,22 @@ namespace pcscreen::screen {
 using Writer = void (*)(driver::DriverState& state, std::uint16_t col, std::uint16_t row,
                         std::uint16_t width, std::uint16_t height);
 
-// The active writer and mapper. Its limits, columns and rows live only in ScreenInfo.
-// Graphics is active exactly when `writer` is the graphics writer.
+// Moves the active presentation's cursor to (col, row), or hides it.
+using CursorMove = void (*)(driver::DriverState& state, std::uint16_t col, std::uint16_t row);
+using CursorHide = void (*)(driver::DriverState& state);
+
+// The active presentation: the writer that draws the shadow image, the mapper of host attributes
+// and the cursor. Its limits, columns and rows live only in ScreenInfo. Each presentation's
+// select function sets every member, so the screen's code draws and places the cursor without
+// knowing which presentation is active.
 struct Presentation {
   Writer writer = nullptr;
   display::AttributeMapper mapper = nullptr;  // active_mapper
+  // The graphics presentation's software cursor. Null in the text presentation and before the
+  // first selection: the cursor is then the BIOS cursor of page 0.
+  CursorMove move_cursor = nullptr;
+  CursorHide hide_cursor = nullptr;
+  bool graphics = false;  // set exactly while the graphics presentation is active
 };
 
 // The pending rectangle; right and bottom are exclusive.
