@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "api/session_impl.hpp"
-#include "frontend/terminal/input_recording.hpp"
 #include "frontend/terminal/output/terminal_caps.hpp"
 #include "frontend/terminal/terminal_front_end.hpp"
 #include "frontend/terminal/terminal_modes.hpp"
 #include "frontend/window/window_front_end.hpp"
+#include "live/input_recording.hpp"
 #include "live/run_loop.hpp"
 #include "live/wall_clock.hpp"
 #include "pc/core/machine.hpp"
@@ -94,7 +94,7 @@ int Session::run_terminal(const Program& program, const TerminalOptions& options
     impl_->session.machine().keyboard().set_input_source({});
     live::SteadyWallClock clock;
     live::RunLoop loop(impl_->session, front_end, clock);
-    std::optional<terminal::InputRecording> recording;
+    std::optional<live::InputRecording> recording;
     if (!options.save_keys.empty()) {
       recording.emplace(options.save_keys);
       if (!recording->good()) throw Error(ErrorCode::kIo, "cannot write " + options.save_keys);
@@ -121,7 +121,7 @@ int Session::run_window(const Program& program, const WindowOptions& options) {
   window_options.title = options.title;
   window_options.command = options.title;
   return Impl::translating([&] {
-    std::optional<frontend::terminal::InputRecording> recording;
+    std::optional<live::InputRecording> recording;
     if (!options.save_keys.empty()) {
       recording.emplace(options.save_keys);
       if (!recording->good()) throw Error(ErrorCode::kIo, "cannot write " + options.save_keys);

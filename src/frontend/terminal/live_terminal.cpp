@@ -6,10 +6,10 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "frontend/terminal/input_recording.hpp"
 #include "frontend/terminal/terminal_front_end.hpp"
 #include "frontend/terminal/terminal_modes.hpp"
 #include "host/session.hpp"
+#include "live/input_recording.hpp"
 #include "live/run_loop.hpp"
 #include "live/wall_clock.hpp"
 
@@ -42,7 +42,7 @@ int run_session_in_terminal(host::Session& session, const live::Application& app
 
   live::SteadyWallClock clock;
   live::RunLoop loop(session, front_end, clock);
-  std::optional<InputRecording> recording;
+  std::optional<live::InputRecording> recording;
   if (options.save_keys) {
     recording.emplace(*options.save_keys);
     if (!recording->good()) throw std::runtime_error("cannot write " + options.save_keys->string());

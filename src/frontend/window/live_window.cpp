@@ -3,8 +3,8 @@
 #include <exception>
 #include <ostream>
 
-#include "frontend/terminal/input_recording.hpp"
 #include "host/session.hpp"
+#include "live/input_recording.hpp"
 #include "live/run_loop.hpp"
 #include "live/wall_clock.hpp"
 
@@ -14,7 +14,7 @@ int run_live_in_window(const live::Application& application, const LiveWindowOpt
                        std::ostream& err) {
   const std::string& command = options.window.command;
   try {
-    std::optional<terminal::InputRecording> recording;
+    std::optional<live::InputRecording> recording;
     if (options.save_keys) {
       recording.emplace(*options.save_keys);
       if (!recording->good()) {

@@ -1,8 +1,8 @@
-#include "frontend/terminal/input_recording.hpp"
+#include "live/input_recording.hpp"
 
 #include "live/key_script.hpp"
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::live {
 
 InputRecording::InputRecording(const std::filesystem::path& path)
     : out_(path, std::ios::binary | std::ios::trunc) {
@@ -10,9 +10,9 @@ InputRecording::InputRecording(const std::filesystem::path& path)
   out_.flush();
 }
 
-void InputRecording::add(const live::InputEvent& event) {
-  out_ << live::format_event(event) << '\n';
+void InputRecording::add(const InputEvent& event) {
+  out_ << format_event(event) << '\n';
   out_.flush();
 }
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::live

@@ -5,7 +5,7 @@
 
 #include "live/input_event.hpp"
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::live {
 
 // Writes the user's input as a key script while a live run goes on, one line per event as the
 // run loop's observer reports them (each pause of timer ticks before the event it preceded),
@@ -14,10 +14,10 @@ class InputRecording {
  public:
   explicit InputRecording(const std::filesystem::path& path);
   bool good() const { return static_cast<bool>(out_); }
-  void add(const live::InputEvent& event);
+  void add(const InputEvent& event);
 
  private:
   std::ofstream out_;
 };
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::live
