@@ -6,6 +6,7 @@ namespace pcscreen::live {
 
 InputRecording::InputRecording(const std::filesystem::path& path)
     : out_(path, std::ios::binary | std::ios::trunc) {
+  if (!out_) throw InputRecordingError("cannot write " + path.string());
   out_ << "# recorded by pcscreen run; see docs/KEY_SCRIPTS.md\n";
   out_.flush();
 }

@@ -4,7 +4,6 @@
 #include <exception>
 #include <fstream>
 #include <ostream>
-#include <stdexcept>
 
 #include "frontend/terminal/terminal_front_end.hpp"
 #include "frontend/terminal/terminal_modes.hpp"
@@ -45,7 +44,6 @@ int run_session_in_terminal(host::Session& session, const live::Application& app
   std::optional<live::InputRecording> recording;
   if (options.save_keys) {
     recording.emplace(*options.save_keys);
-    if (!recording->good()) throw std::runtime_error("cannot write " + options.save_keys->string());
     loop.set_observer([&recording](const live::InputEvent& event) { recording->add(event); });
   }
   const int status = loop.run(application);
