@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "driver/driver_state.hpp"
+#include "state/driver_state.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine_fault.hpp"
 #include "platform/host_services.hpp"
