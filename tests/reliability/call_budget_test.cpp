@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "driver_calls/driver_call_runner.hpp"
 #include "host/call_frame.hpp"
 #include "host/session.hpp"
 #include "host/session_snapshot.hpp"
 #include "pcscreen/function_codes.hpp"
 #include "pcscreen/records.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::reliability {
 namespace {

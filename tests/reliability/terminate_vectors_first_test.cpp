@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "driver/driver_state.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine_fault.hpp"
 #include "platform/host_services.hpp"
 #include "screen/presentation.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::reliability {
 namespace {
