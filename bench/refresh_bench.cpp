@@ -10,10 +10,10 @@
 #include <cstring>
 #include <span>
 
-#include "driver/driver_state.hpp"
 #include "floor_pairing.hpp"
 #include "host/session.hpp"
 #include "screen/refresh.hpp"
+#include "state/driver_state.hpp"
 
 namespace {
 

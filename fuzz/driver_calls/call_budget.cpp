@@ -56,6 +56,10 @@ std::uint64_t call_budget(std::int16_t code, const ScreenSize& s) {
     case FN_LEAVE_GRAPHICS:
       return cells(s) + refresh(s);
     case FN_SWAP_WINDOW:
+      // The first swap of a graphics window draws what is pending before it takes the pixels
+      // under the window, then every swap draws the window's area: two refreshes at most, each
+      // of the whole screen, around the pixels and the exchange of cells.
+      return cells(s) + 2 * refresh(s) + kAllPixels;
     case FN_CLOSE_WINDOW:
       return cells(s) + refresh(s) + kAllPixels;
     case FN_DRAW_IMAGE:

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/driver_state.hpp"
 #include "driver_calls/call_budget.hpp"
 #include "host/memory_map.hpp"
 #include "host/session.hpp"
@@ -17,6 +16,7 @@
 #include "pcscreen/function_codes.hpp"
 #include "pcscreen/records.hpp"
 #include "platform/driver_data.hpp"
+#include "state/driver_state.hpp"
 #include "support/byte_source.hpp"
 
 namespace pcscreen::fuzz {

@@ -2,7 +2,6 @@
 // memory; the compiler checks each offset against the internal layouts.
 #include <cstddef>
 
-#include "display/screen_info.hpp"
 #include "input/key_codes.hpp"
 #include "input/mouse_shape.hpp"
 #include "pcscreen/function_codes.hpp"
@@ -10,6 +9,7 @@
 #include "pcscreen/records.hpp"
 #include "platform/host_services.hpp"
 #include "screen/region.hpp"
+#include "state/screen_info.hpp"
 
 namespace pcscreen::c_api {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "display/attribute_mapper.hpp"
-#include "driver/driver_state.hpp"
+#include "state/attribute_state.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::display {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "driver/driver_state.hpp"
 #include "pcscreen/far_ptr.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::display {
 

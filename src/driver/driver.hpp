@@ -4,8 +4,8 @@
 #include <memory>
 #include <span>
 
-#include "driver/driver_state.hpp"
 #include "platform/door.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::driver {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "driver/handler.hpp"
 #include "pcscreen/function_codes.hpp"
+#include "state/handler.hpp"
 
 namespace pcscreen::driver {
 

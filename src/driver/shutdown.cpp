@@ -2,6 +2,7 @@
 
 #include "display/display_types.hpp"
 #include "driver/break_handler.hpp"
+#include "graphics/blink_timer.hpp"
 #include "graphics/graphics_mode.hpp"
 #include "input/mouse_hooks.hpp"
 #include "screen/cursor.hpp"
@@ -54,6 +55,11 @@ void shutdown(DriverState& state, bool terminate) {
   input::mouse_shutdown(state);
   screen::hide_cursor(state);
   unhook_break_vectors(state);
+  // The timer vector goes back with the others, before the first call into the host: a service
+  // that does not return (a table the host overwrote, an allocator that ends the program on a
+  // bad block) must not leave interrupt 1Ch pointing into a driver the host is about to unload.
+  // Graphics itself is left below; a suspend keeps the hook with the mode.
+  if (terminate) graphics::unhook_blink_timer(state);
   give_back_image(state, state.life.shadow);
   give_back_image(state, state.life.mirror);
   if (terminate && state.life.started) restore_display(state);

@@ -5,6 +5,7 @@
 #include "display/display_types.hpp"
 #include "driver/break_handler.hpp"
 #include "graphics/graphics_mode.hpp"
+#include "graphics/graphics_presentation.hpp"
 #include "graphics/graphics_probe.hpp"
 #include "input/mouse_hooks.hpp"
 #include "screen/presentation.hpp"
@@ -76,7 +77,7 @@ void enter_text(DriverState& state) {
 void choose_presentation(DriverState& state) {
   LifecycleState& life = state.life;
   if (screen::graphics_active(state)) {
-    screen::select_graphics_presentation(state);
+    graphics::select_graphics_presentation(state);
     return;
   }
   const std::uint16_t kind = state.info.graphics_kind();
@@ -84,7 +85,7 @@ void choose_presentation(DriverState& state) {
   if (wanted && graphics::graphics_possible(state)) {
     life.opt_g = 1;
     graphics::enter_graphics_mode(state);
-    screen::select_graphics_presentation(state);
+    graphics::select_graphics_presentation(state);
     return;
   }
   enter_text(state);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "driver/driver_state.hpp"
 #include "pcscreen/far_ptr.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::driver {
 

@@ -1,7 +1,7 @@
 #include "graphics/blink_timer.hpp"
 
-#include "driver/driver_state.hpp"
 #include "graphics/graphics_cursor.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 

@@ -1,7 +1,7 @@
 #include "graphics/graphics_cursor.hpp"
 
-#include "driver/driver_state.hpp"
 #include "graphics/vga_registers.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 

@@ -1,12 +1,13 @@
 #include "graphics/graphics_mode.hpp"
 
 #include "display/attributes.hpp"
-#include "driver/driver_state.hpp"
 #include "graphics/blink_timer.hpp"
 #include "graphics/graphics_cursor.hpp"
+#include "graphics/graphics_presentation.hpp"
 #include "screen/cursor.hpp"
 #include "screen/presentation.hpp"
 #include "screen/refresh.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 
@@ -45,7 +46,7 @@ std::uint16_t enter_graphics_if_possible(driver::DriverState& state) {
   if (screen::graphics_active(state)) return 1;
   screen::hide_cursor(state);
   enter_graphics_mode(state);
-  screen::select_graphics_presentation(state);
+  select_graphics_presentation(state);
   screen::invalidate(state);
   return 1;
 }

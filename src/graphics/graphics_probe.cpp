@@ -3,9 +3,9 @@
 #include <array>
 #include <span>
 
-#include "display/attribute_mapper.hpp"
 #include "display/display_types.hpp"
-#include "driver/driver_state.hpp"
+#include "state/attribute_state.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 

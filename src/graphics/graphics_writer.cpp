@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "graphics/graphics_cursor.hpp"
 #include "graphics/vga_registers.hpp"
 #include "screen/cell_image.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "graphics/graphics_cursor.hpp"
 #include "graphics/vga_registers.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 

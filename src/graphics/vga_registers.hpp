@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "graphics/graphics_state.hpp"
 #include "pcscreen/far_ptr.hpp"
+#include "state/graphics_state.hpp"
 
 namespace pcscreen::graphics {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "driver/driver_state.hpp"
 #include "input/key_codes.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::input {
 

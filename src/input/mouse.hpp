@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "driver/driver_state.hpp"
 #include "input/mouse_hooks.hpp"
 #include "pcscreen/far_ptr.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::input {
 

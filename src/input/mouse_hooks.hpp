@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/driver_state.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::input {
 

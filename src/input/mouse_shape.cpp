@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "input/mouse_hooks.hpp"
-#include "screen/presentation.hpp"
 
 namespace pcscreen::input {
 
@@ -72,7 +71,7 @@ void reshape(driver::DriverState& state, Define define) {
 
 void mouse_set_shape(driver::DriverState& state, FarPtr shape) {
   platform::Door& door = state.pc.door;
-  if (screen::graphics_active(state)) {
+  if (state.screen.presentation.graphics) {
     reshape(state, [&] {
       const auto hot_col =
           static_cast<std::int16_t>(door.read16(shape.plus(MouseShapeLayout::kHotColumn)));
@@ -86,7 +85,7 @@ void mouse_set_shape(driver::DriverState& state, FarPtr shape) {
 }
 
 void mouse_set_default_shape(driver::DriverState& state) {
-  if (screen::graphics_active(state)) {
+  if (state.screen.presentation.graphics) {
     // The mouse driver copies the masks when the cursor is defined, so the row swap buffer,
     // which is only in use while a window swaps its rows, can carry them.
     const FarPtr masks = state.data.row_swap_buffer();

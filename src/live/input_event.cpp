@@ -102,4 +102,14 @@ bool inject(pc::Machine& machine, const InputEvent& event) {
   return true;
 }
 
+std::vector<Pause> pauses_for(std::uint64_t ticks) {
+  std::vector<Pause> pauses;
+  for (; ticks > 0;) {
+    const auto part = static_cast<unsigned>(std::min<std::uint64_t>(ticks, Pause::kMaxTicks));
+    pauses.push_back(Pause{part});
+    ticks -= part;
+  }
+  return pauses;
+}
+
 }  // namespace pcscreen::live

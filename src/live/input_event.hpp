@@ -53,13 +53,17 @@ struct MouseButtonChange {
   bool down = true;
   friend bool operator==(const MouseButtonChange&, const MouseButtonChange&) = default;
 };
-// Wheel steps: negative away from the user (up), positive towards (down).
+// Wheel steps: negative away from the user (up), positive towards (down). One event turns the
+// wheel at most kMaxSteps either way, so every event plays in bounded time.
 struct Wheel {
+  static constexpr int kMaxSteps = 1000;
   int steps = 0;
   friend bool operator==(const Wheel&, const Wheel&) = default;
 };
-// Timer ticks that pass with no input (key scripts; live front ends record the waits).
+// Timer ticks that pass with no input (key scripts; live front ends record the waits). One
+// pause lasts at most kMaxTicks (just under an hour); a longer wait is several pauses.
 struct Pause {
+  static constexpr unsigned kMaxTicks = 65535;
   unsigned ticks = 0;
   friend bool operator==(const Pause&, const Pause&) = default;
 };
@@ -78,5 +82,8 @@ using InputEvent =
 // no Shift, so a program that tells Shift+Right from Right reads the BIOS shift state after
 // the key, and must find it down.
 bool inject(pc::Machine& machine, const InputEvent& event);
+
+// A wait of `ticks` as the pauses that record it: as few as can hold it, none for no wait.
+std::vector<Pause> pauses_for(std::uint64_t ticks);
 
 }  // namespace pcscreen::live

@@ -1,5 +1,6 @@
 #include "live/key_script.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -207,16 +208,20 @@ InputEvent parse_line(std::string_view body, int line) {
   if (verb == "wheel") {
     expect_words(words, 2, 2, line);
     Wheel wheel;
-    if (!parse_number(words[1], wheel.steps) || wheel.steps == 0) {
-      throw KeyScriptError(line, "'wheel' needs a number of steps other than 0");
+    if (!parse_number(words[1], wheel.steps) || wheel.steps == 0 ||
+        wheel.steps < -Wheel::kMaxSteps || wheel.steps > Wheel::kMaxSteps) {
+      throw KeyScriptError(line, "'wheel' needs a number of steps other than 0, from -" +
+                                     std::to_string(Wheel::kMaxSteps) + " to " +
+                                     std::to_string(Wheel::kMaxSteps));
     }
     return wheel;
   }
   if (verb == "pause") {
     expect_words(words, 2, 2, line);
     Pause pause;
-    if (!parse_number(words[1], pause.ticks)) {
-      throw KeyScriptError(line, "'pause' needs a number of timer ticks");
+    if (!parse_number(words[1], pause.ticks) || pause.ticks > Pause::kMaxTicks) {
+      throw KeyScriptError(line, "'pause' needs a number of timer ticks, at most " +
+                                     std::to_string(Pause::kMaxTicks));
     }
     return pause;
   }
@@ -289,12 +294,19 @@ KeyScript read_key_script_file(const std::string& path) {
 void KeyScriptRecorder::record(const InputEvent& event) {
   if (const auto* pause = std::get_if<Pause>(&event)) {
     if (pause->ticks == 0) return;
+    unsigned left = pause->ticks;
     if (!script_.empty()) {
       if (auto* last = std::get_if<Pause>(&script_.back().event)) {
-        last->ticks += pause->ticks;
-        return;
+        const unsigned room = Pause::kMaxTicks - std::min(last->ticks, Pause::kMaxTicks);
+        const unsigned merged = std::min(room, left);
+        last->ticks += merged;
+        left -= merged;
       }
     }
+    // What does not fit goes into further pauses, each one a script can read back.
+    for (const Pause& part : pauses_for(left))
+      script_.emplace_back().event = part;
+    return;
   }
   script_.emplace_back().event = event;
 }

@@ -75,8 +75,10 @@ int RunLoop::run(const Application& application) {
 void RunLoop::deliver(const InputEvent& event) {
   if (observer_) {
     const std::uint64_t ticks = ticks_.taken();
+    // A long wait is recorded as pauses that a key script can hold.
     if (ticks > ticks_at_last_event_) {
-      observer_(Pause{static_cast<unsigned>(ticks - ticks_at_last_event_)});
+      for (const Pause& pause : pauses_for(ticks - ticks_at_last_event_))
+        observer_(pause);
     }
     ticks_at_last_event_ = ticks;
     if (!std::holds_alternative<Pause>(event)) observer_(event);

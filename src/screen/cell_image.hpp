@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/driver_state.hpp"
 #include "pcscreen/far_ptr.hpp"
 #include "platform/door.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::screen {
 

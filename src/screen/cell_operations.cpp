@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "display/attributes.hpp"
-#include "driver/driver_state.hpp"
 #include "screen/cell_image.hpp"
 #include "screen/refresh.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::screen {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "input/mouse_hooks.hpp"
 #include "screen/cell_image.hpp"
 #include "screen/image_compare.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::screen {
 

@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "screen/cell_image.hpp"
 #include "screen/refresh.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::screen {
 

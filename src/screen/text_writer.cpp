@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "screen/cell_image.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::screen {
 

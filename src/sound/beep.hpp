@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "driver/driver_state.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::sound {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/handler.hpp"
+#include "state/handler.hpp"
 
 namespace pcscreen::sound {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "driver/driver_state.hpp"
 #include "platform/host_services.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::windows {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
-#include "driver/driver_state.hpp"
 #include "platform/driver_data.hpp"
 #include "screen/cell_image.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::windows {
 

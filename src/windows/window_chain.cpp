@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/driver_state.hpp"
+#include "state/driver_state.hpp"
 #include "windows/window_record.hpp"
 
 namespace pcscreen::windows {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "display/attributes.hpp"
-#include "driver/driver_state.hpp"
 #include "graphics/graphics_mode.hpp"
 #include "graphics/pixel_operations.hpp"
 #include "screen/cell_image.hpp"
 #include "screen/presentation.hpp"
 #include "screen/refresh.hpp"
+#include "state/driver_state.hpp"
 #include "windows/host_handles.hpp"
 #include "windows/window_cells.hpp"
 #include "windows/window_chain.hpp"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "driver/driver_state.hpp"
 #include "graphics/pixel_operations.hpp"
+#include "state/driver_state.hpp"
 #include "windows/host_handles.hpp"
 
 namespace pcscreen::windows {

@@ -1,5 +1,5 @@
 # Fails when a driver source includes a header of the emulated PC, the host or a front end.
-set(folders driver platform display screen windows graphics input sound)
+set(folders driver platform state display screen windows graphics input sound)
 set(violations "")
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${folder}/*.cpp ${SOURCE_DIR}/src/${folder}/*.hpp)

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "display/attribute_mapper.hpp"
 #include "display/attributes.hpp"
 #include "display_fixture.hpp"
 #include "pcscreen/function_codes.hpp"
+#include "state/attribute_state.hpp"
 
 namespace pcscreen::display {
 namespace {

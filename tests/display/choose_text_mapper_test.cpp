@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "display/attribute_mapper.hpp"
 #include "display/attributes.hpp"
 #include "display/detection.hpp"
 #include "display/display_types.hpp"
 #include "display_fixture.hpp"
+#include "state/attribute_state.hpp"
 
 namespace pcscreen::display {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "display/screen_info.hpp"
 #include "driver/driver.hpp"
 #include "host/client.hpp"
 #include "host/reference_host.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/core/machine_config.hpp"
+#include "state/screen_info.hpp"
 
 namespace pcscreen::display::testing {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/arg_cursor.hpp"
 #include "driver/function_table.hpp"
 #include "host/session.hpp"
 #include "pcscreen/function_codes.hpp"
+#include "state/arg_cursor.hpp"
 
 namespace pcscreen::driver {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/arg_cursor.hpp"
 #include "driver/driver.hpp"
 #include "host/client.hpp"
 #include "host/driver_loader.hpp"
@@ -17,6 +16,7 @@
 #include "pc/core/machine_core.hpp"
 #include "pcscreen/function_codes.hpp"
 #include "pcscreen/records.hpp"
+#include "state/arg_cursor.hpp"
 
 namespace pcscreen::driver {
 namespace {

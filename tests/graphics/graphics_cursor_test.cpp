@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "graphics/pixel_operations.hpp"
 #include "graphics_session.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "graphics/blink_timer.hpp"
 #include "graphics_session.hpp"
 #include "screen/presentation.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 namespace {

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "display/screen_info.hpp"
 #include "driver/driver.hpp"
 #include "host/client.hpp"
 #include "host/session.hpp"
@@ -15,6 +14,7 @@
 #include "pc/core/machine_config.hpp"
 #include "pc/video/rom_fonts.hpp"
 #include "pc/video/vga.hpp"
+#include "state/screen_info.hpp"
 
 namespace pcscreen::graphics::testing {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "graphics_session.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::graphics {
 namespace {

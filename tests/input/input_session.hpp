@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/core/machine_config.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::input::testing {
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pcscreen::live {
 namespace {
@@ -80,8 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"move -1 3", 1, "positions of 0 or more"},
         BadCase{"move 1 3 inch", 1, "unit 'inch'"}, BadCase{"down thumb", 1, "button 'thumb'"},
         BadCase{"wheel 0", 1, "other than 0"}, BadCase{"pause soon", 1, "timer ticks"},
-        BadCase{"pause -1", 1, "timer ticks"}, BadCase{"text ab\\", 1, "lone backslash"},
-        BadCase{"text \\x4", 1, "two hex digits"}, BadCase{"text \\q", 1, "unknown escape \\q"}));
+        BadCase{"pause -1", 1, "timer ticks"}, BadCase{"pause 65536", 1, "at most 65535"},
+        BadCase{"wheel 1001", 1, "from -1000 to 1000"},
+        BadCase{"wheel -2147483648", 1, "from -1000 to 1000"},
+        BadCase{"text ab\\", 1, "lone backslash"}, BadCase{"text \\x4", 1, "two hex digits"},
+        BadCase{"text \\q", 1, "unknown escape \\q"}));
 
 TEST(KeyScript, EveryByteOfATextRoundTrips) {
   std::string all;
@@ -125,6 +130,48 @@ TEST(KeyScriptRecorder, KeepsTheEventsAndMergesPausesInARow) {
   const std::string text = recorder.text();
   EXPECT_EQ(text.rfind("# ", 0), 0u) << "a comment line first";
   EXPECT_EQ(parse_key_script(text), expected);
+}
+
+// However long the wait, the recording holds pauses a script can read back, and they add up to
+// the wait.
+TEST(KeyScriptRecorder, SplitsAWaitLongerThanOnePauseHolds) {
+  KeyScriptRecorder recorder;
+  auto observe = recorder.observer();
+  observe(Pause{Pause::kMaxTicks - 10});
+  observe(Pause{3 * Pause::kMaxTicks});
+  observe(KeyPress{"Esc"});
+  const KeyScript recorded = parse_key_script(recorder.text());
+  ASSERT_EQ(recorded.size(), 5u);
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i + 1 < recorded.size(); ++i) {
+    const auto& pause = std::get<Pause>(recorded[i].event);
+    EXPECT_LE(pause.ticks, Pause::kMaxTicks);
+    total += pause.ticks;
+  }
+  EXPECT_EQ(total, 4ull * Pause::kMaxTicks - 10);
+  EXPECT_EQ(recorded.back().event, InputEvent{KeyPress{"Esc"}});
+}
+
+// A wait is recorded in as few pauses as hold it, each one a script can read back.
+TEST(PausesFor, AWaitBecomesAsFewPausesAsHoldIt) {
+  constexpr unsigned kMax = Pause::kMaxTicks;
+  const struct {
+    std::uint64_t ticks;
+    std::vector<Pause> pauses;
+  } cases[] = {
+      {0, {}},
+      {1, {Pause{1}}},
+      {kMax, {Pause{kMax}}},
+      {kMax + 1ull, {Pause{kMax}, Pause{1}}},
+      {3ull * kMax + 7, {Pause{kMax}, Pause{kMax}, Pause{kMax}, Pause{7}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pauses_for(c.ticks), c.pauses) << c.ticks;
+  // A wait beyond what an unsigned count holds is not cut short.
+  std::uint64_t total = 0;
+  for (const Pause& pause : pauses_for(1ull << 33))
+    total += pause.ticks;
+  EXPECT_EQ(total, 1ull << 33);
 }
 
 }  // namespace

@@ -233,5 +233,20 @@ TEST(MachineCoreTrace, IsDeterministic) {
   EXPECT_EQ(irqs, 2u);  // 120 000 operations of 1 us each span two timer ticks
 }
 
+// A tick is 54925401.15 ns: the fraction is carried, so 1193182 ticks take exactly 65536 s and a
+// whole day of ticks lands where the timer chip would put it.
+TEST(VirtualClockGrid, TicksFallDueOnTheExactGrid) {
+  VirtualClock clock;
+  EXPECT_EQ(VirtualClock::kTickNs, 54'925'401u);
+  EXPECT_EQ(clock.advance_ns(65'536ull * 1'000'000'000ull - 1), 1'193'181u);
+  EXPECT_EQ(clock.advance_ns(1), 1u);
+  // 0x1800B0 ticks, a day of the BIOS tick count, one nanosecond short and then on the dot.
+  VirtualClock day;
+  const std::uint64_t day_ns = VirtualClock::tick_offset_ns(0x1800B0);
+  EXPECT_EQ(day_ns, 86'399'853'031'641u);  // floor(0x1800B0 * 65536e9 / 1193182)
+  EXPECT_EQ(day.advance_ns(day_ns - 1), 0x1800AFu);
+  EXPECT_EQ(day.advance_ns(1), 1u);
+}
+
 }  // namespace
 }  // namespace pcscreen::pc

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "driver_calls/driver_call_runner.hpp"
 #include "host/call_frame.hpp"
 #include "host/session.hpp"
 #include "host/session_snapshot.hpp"
 #include "pcscreen/function_codes.hpp"
 #include "pcscreen/records.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::reliability {
 namespace {
@@ -35,8 +35,9 @@ struct Budgeted {
   std::uint64_t budget = 0;
 };
 
-// One started session per machine and options, with a big window, a region and a key ready,
-// so that every function has something to work on; every call starts from its snapshot.
+// One started session per machine and options, with a big window swapped in, a second one
+// opened over it and not yet swapped, a region and a key ready, so that every function has
+// something to work on; every call starts from its snapshot.
 class Bench {
  public:
   Bench(const pc::MachineConfig& config, const char* options) : session_(config) {
@@ -48,6 +49,13 @@ class Bench {
     c.open_window(window_, 0x7100);
     c.swap_window(window_);
     region_ = c.save_region(0, 0, 80, 25);
+    // A second window with planes, opened but never swapped, too big to keep cells: its first
+    // swap draws what is pending, then the whole screen again as the window's own area.
+    fresh_window_ = session_.host().program_alloc(c.measure_window(0, 0, 0x2512, 0x1212, 4));
+    c.open_window(fresh_window_, 0x1E00);
+    // The costliest cells to draw in graphics: a glyph line that is neither empty nor full on
+    // every line of the cell.
+    c.fill_rect(0, 0, 0x7FFF, 0x7FFF, 0xBA, 0x1E00);
     lent_ = session_.host().program_alloc(0x2000);
     session_.machine().keyboard().type_text("k");
     snapshot_.emplace(session_);
@@ -70,9 +78,11 @@ class Bench {
           ++k;
           break;
         case FN_OPEN_WINDOW:
+          frame.ptr(window_);
+          break;
         case FN_SWAP_WINDOW:
         case FN_CLOSE_WINDOW:
-          frame.ptr(window_);
+          frame.ptr(variant % 3 == 2 ? fresh_window_ : window_);
           break;
         case FN_RESTORE_REGION:
           frame.ptr(region_);
@@ -109,6 +119,7 @@ class Bench {
 
   host::Session session_;
   FarPtr window_{};
+  FarPtr fresh_window_{};
   FarPtr region_{};
   FarPtr lent_{};
   std::optional<host::SessionSnapshot> snapshot_;

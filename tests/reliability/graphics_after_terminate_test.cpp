@@ -2,9 +2,9 @@
 // graphics or leave the timer vector pointing into it.
 #include <gtest/gtest.h>
 
-#include "driver/driver_state.hpp"
 #include "host/session.hpp"
 #include "screen/presentation.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::reliability {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "driver/driver_state.hpp"
 #include "host/session.hpp"
 #include "pcscreen/records.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::reliability {
 namespace {

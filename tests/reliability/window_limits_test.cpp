@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/driver_state.hpp"
 #include "host/session.hpp"
 #include "pc/video/vga.hpp"
 #include "pcscreen/records.hpp"
+#include "state/driver_state.hpp"
 
 namespace pcscreen::reliability {
 namespace {

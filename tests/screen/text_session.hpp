@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "display/screen_info.hpp"
 #include "driver/driver.hpp"
 #include "host/client.hpp"
 #include "host/reference_host.hpp"
@@ -16,6 +15,7 @@
 #include "pc/core/machine.hpp"
 #include "pc/core/machine_config.hpp"
 #include "screen/presentation.hpp"
+#include "state/screen_info.hpp"
 
 namespace pcscreen::screen::testing {
 

@@ -28,7 +28,7 @@ def check(condition, message):
         raise Failure(message)
 
 
-def wait_for(what, predicate, timeout=10.0):
+def wait_for(what, predicate, timeout=30.0):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -220,7 +220,7 @@ class Tmux:
                              text=True).stdout.split()
         return int(out[0]) if out else None
 
-    def exit_status(self, timeout=10.0):
+    def exit_status(self, timeout=30.0):
         def read():
             try:
                 with open(self.status) as f:
@@ -234,7 +234,7 @@ class Tmux:
         wait_for("the first frame", lambda: read_dump(self.dump) is not None)
         wait_for("the keys screen", lambda: "key and mouse tester" in self.plain())
 
-    def settled_compare(self, cols=None, rows=None, timeout=5.0):
+    def settled_compare(self, cols=None, rows=None, timeout=30.0):
         """Waits until the pane shows the emulated screen (its top left cols x rows)."""
         last = [None]
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "display/screen_info.hpp"
 #include "screen/presentation.hpp"
+#include "state/screen_info.hpp"
 #include "windows/window_session.hpp"
 
 namespace pcscreen::windows {

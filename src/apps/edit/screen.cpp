@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "display/screen_info.hpp"
 #include "host/session.hpp"
+#include "state/screen_info.hpp"
 
 namespace pcscreen::apps::edit {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "display/screen_info.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
+#include "state/screen_info.hpp"
 
 namespace pcscreen::frontend {
 namespace {

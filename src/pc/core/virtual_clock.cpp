@@ -12,7 +12,8 @@ std::uint64_t VirtualClock::catch_up() {
   }
   std::uint64_t due = 0;
   while (next_tick_ns_ <= now_ns_) {
-    next_tick_ns_ += kTickNs;
+    ++ticks_on_grid_;
+    next_tick_ns_ = grid_start_ns_ + tick_offset_ns(ticks_on_grid_ + 1);
     ++due;
   }
   return due;

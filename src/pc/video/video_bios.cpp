@@ -263,7 +263,18 @@ void VideoBios::read_char_attr(Regs& regs) {
 
 void VideoBios::write_chars(Regs& regs, bool with_attribute) {
   const auto params = current_params();
-  if (!params || !params->text) return;
+  if (!params) return;
+  if (!params->text) {
+    // In the graphics mode both functions draw in the colour BL, from the cursor to the end of
+    // its row at most, and leave the cursor where it was.
+    const std::uint16_t pos = bios_.word(BiosDataArea::kCursorPositions);
+    const int row = pos >> 8;
+    int col = pos & 0xFF;
+    for (std::uint16_t i = 0; i < regs.cx && col < columns(); ++i, ++col)
+      draw_graphics_char(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col), regs.al(),
+                         regs.bl());
+    return;
+  }
   const std::uint8_t page = regs.bh() & 7;
   const std::uint16_t pos =
       bios_.word(static_cast<std::uint16_t>(BiosDataArea::kCursorPositions + 2 * page));
@@ -277,6 +288,9 @@ void VideoBios::write_chars(Regs& regs, bool with_attribute) {
 }
 
 void VideoBios::teletype(Regs& regs) {
+  const auto params = current_params();
+  // In the graphics mode the character is drawn in the colour BL.
+  const bool graphics = params && !params->text;
   const std::uint8_t page = bios_.byte(BiosDataArea::kActivePage);
   const std::uint16_t pos =
       bios_.word(static_cast<std::uint16_t>(BiosDataArea::kCursorPositions + 2 * page));
@@ -295,9 +309,14 @@ void VideoBios::teletype(Regs& regs) {
       col = 0;
       break;
     default:
-      core_.memory().write8(
-          cell_address(page, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col)),
-          regs.al());
+      if (graphics) {
+        draw_graphics_char(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col),
+                           regs.al(), regs.bl());
+      } else {
+        core_.memory().write8(
+            cell_address(page, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col)),
+            regs.al());
+      }
       if (++col >= columns()) {
         col = 0;
         ++row;
@@ -306,8 +325,12 @@ void VideoBios::teletype(Regs& regs) {
   }
   if (row >= rows()) {
     row = rows() - 1;
-    const std::uint8_t attr = core_.memory().read8(
-        cell_address(page, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col)) + 1);
+    // Text scrolls in the attribute of the cell at the cursor; graphics in colour 0.
+    const std::uint8_t attr =
+        graphics ? 0
+                 : core_.memory().read8(cell_address(page, static_cast<std::uint8_t>(row),
+                                                     static_cast<std::uint8_t>(col)) +
+                                        1);
     Regs s{.ax = 0x0601,
            .bx = static_cast<std::uint16_t>(attr << 8),
            .cx = 0,

@@ -54,6 +54,9 @@ class VideoBios {
   void read_char_attr(platform::Regs& regs);
   void write_chars(platform::Regs& regs, bool with_attribute);
   void teletype(platform::Regs& regs);
+  // --- characters in the graphics mode (video_bios_graphics_text.cpp) ---
+  void draw_graphics_char(std::uint8_t row, std::uint8_t col, std::uint8_t code,
+                          std::uint8_t colour);
   void get_mode(platform::Regs& regs);
   std::uint32_t cell_address(std::uint8_t page, std::uint8_t row, std::uint8_t col) const;
   std::uint8_t rows() const;

@@ -3,6 +3,7 @@
 
 #include "pc/video/crtc.hpp"
 #include "pc/video/video_bios.hpp"
+#include "pc/video/video_rom.hpp"
 
 namespace pcscreen::pc {
 
@@ -120,6 +121,9 @@ void VideoBios::store_mode_data(const VideoModeParams& p, bool keep_memory) {
   if (!is_ega_class(traits_.family)) return;
   bios_.set_byte(BiosDataArea::kRowsMinusOne, static_cast<std::uint8_t>(p.rows - 1));
   bios_.set_word(BiosDataArea::kCharHeight, p.char_height);
+  // A graphics mode draws characters from the font that interrupt 43h names: the ROM font of
+  // its cell height.
+  if (!p.text) core_.set_vector(0x43, VideoRom::font(p.char_height));
   const std::uint8_t control = bios_.byte(BiosDataArea::kVideoControl);
   bios_.set_byte(BiosDataArea::kVideoControl,
                  static_cast<std::uint8_t>((control & 0x7F) | (keep_memory ? 0x80 : 0)));

@@ -1,4 +1,4 @@
-#include "driver/handler.hpp"
+#include "driver/consume_arguments.hpp"
 
 #include "pcscreen/function_codes.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/mouse_state.hpp"
+#include "state/mouse_state.hpp"
 
 namespace pcscreen::input {
 

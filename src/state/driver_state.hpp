@@ -2,18 +2,18 @@
 
 #include <cstdint>
 
-#include "display/attribute_mapper.hpp"
-#include "display/display_state.hpp"
-#include "display/screen_info.hpp"
-#include "driver/lifecycle_state.hpp"
-#include "graphics/graphics_state.hpp"
-#include "input/input_state.hpp"
 #include "platform/driver_data.hpp"
 #include "platform/host_services.hpp"
 #include "platform/platform.hpp"
-#include "screen/presentation.hpp"
-#include "sound/sound_state.hpp"
-#include "windows/window_state.hpp"
+#include "state/attribute_state.hpp"
+#include "state/display_state.hpp"
+#include "state/graphics_state.hpp"
+#include "state/input_state.hpp"
+#include "state/lifecycle_state.hpp"
+#include "state/screen_info.hpp"
+#include "state/screen_state.hpp"
+#include "state/sound_state.hpp"
+#include "state/window_state.hpp"
 
 namespace pcscreen::driver {
 

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "pc/core/machine.hpp"
+#include "pc/video/rom_fonts.hpp"
+#include "pc_test_calls.hpp"
+
+// 09h, 0Ah and 0Eh in mode 12h draw the 8 x 16 glyph into the planes in the colour BL.
+namespace pcscreen::pc {
+namespace {
+
+using platform::Regs;
+using namespace test_calls;
+
+constexpr int kCell = 16;
+constexpr std::uint8_t kBackground = 0x05;
+
+class GraphicsChars : public testing::Test {
+ protected:
+  GraphicsChars() {
+    set_mode(m, 0x12);
+    for (std::uint16_t at = 0; at < 480 * 80; ++at)
+      vga().set_planes_at(at, 0x00FF00FFu);  // colour 5 everywhere
+    m.write8(FarPtr{0, 0xB800}, 0x5A);
+  }
+  Vga& vga() { return *m.vga(); }
+
+  // The cell at (row, col) shows `code`: glyph pixels `fg`, the rest `bg`.
+  void expect_glyph(int row, int col, std::uint8_t code, std::uint8_t fg, std::uint8_t bg) {
+    const auto glyph = rom_font(kCell).subspan(static_cast<std::size_t>(code * kCell), kCell);
+    for (int line = 0; line < kCell; ++line) {
+      for (int x = 0; x < 8; ++x) {
+        const bool on = (glyph[static_cast<std::size_t>(line)] >> (7 - x)) & 1;
+        ASSERT_EQ(vga().pixel(col * 8 + x, row * kCell + line), on ? fg : bg)
+            << "cell " << row << "," << col << " line " << line << " x " << x;
+      }
+    }
+  }
+  void expect_rest_state() {
+    EXPECT_EQ(vga().graphics_register(0), 0x00);
+    EXPECT_EQ(vga().graphics_register(1), 0x00);
+    EXPECT_EQ(vga().graphics_register(3), 0x00);
+    EXPECT_EQ(vga().graphics_register(8), 0xFF);
+    EXPECT_EQ(vga().sequencer_register(2), 0x0F);
+  }
+
+  Machine m;
+};
+
+TEST_F(GraphicsChars, TeletypeDrawsInTheColourAndMovesTheCursor) {
+  set_cursor(m, 3, 10);
+  video(m, Regs{.ax = 0x0E41, .bx = 0x000E});
+  expect_glyph(3, 10, 'A', 0x0E, 0x00);
+  expect_glyph(3, 11, ' ', kBackground, kBackground);  // the next cell is untouched
+  EXPECT_EQ(read_cursor(m).dx, 0x030B);
+  EXPECT_EQ(m.read8(FarPtr{0, 0xB800}), 0x5A);  // nothing goes to the text memory
+  expect_rest_state();
+}
+
+TEST_F(GraphicsChars, BitSevenXorsTheGlyphOntoTheScreen) {
+  video(m, Regs{.ax = 0x0941, .bx = 0x008F, .cx = 1});
+  expect_glyph(0, 0, 'A', kBackground ^ 0x0F, kBackground);
+  video(m, Regs{.ax = 0x0941, .bx = 0x008F, .cx = 1});
+  expect_glyph(0, 0, 'A', kBackground, kBackground);
+  expect_rest_state();
+}
+
+TEST_F(GraphicsChars, RepeatedCharactersStopAtTheEndOfTheRowAndLeaveTheCursor) {
+  set_cursor(m, 2, 78);
+  video(m, Regs{.ax = 0x0A23, .bx = 0x0003, .cx = 5});
+  expect_glyph(2, 78, '#', 0x03, 0x00);
+  expect_glyph(2, 79, '#', 0x03, 0x00);
+  expect_glyph(3, 0, ' ', kBackground, kBackground);
+  EXPECT_EQ(read_cursor(m).dx, 0x024E);
+}
+
+TEST_F(GraphicsChars, TeletypeOnTheLastCellScrollsInColourZero) {
+  set_cursor(m, 29, 79);
+  video(m, Regs{.ax = 0x0E58, .bx = 0x0009});
+  expect_glyph(28, 79, 'X', 0x09, 0x00);
+  expect_glyph(29, 0, ' ', 0x00, 0x00);
+  expect_glyph(28, 0, ' ', kBackground, kBackground);
+  EXPECT_EQ(read_cursor(m).dx, 0x1D00);
+  expect_rest_state();
+}
+
+}  // namespace
+}  // namespace pcscreen::pc
