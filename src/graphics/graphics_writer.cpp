@@ -33,7 +33,30 @@ void paint_run(driver::DriverState& state, const std::uint16_t* cells, std::uint
   door.write8(latch_byte, background);
   static_cast<void>(door.read8(latch_byte));
 
-  // Glyph lines go to the door in runs: each is the bit mask, then the byte under it.
+  // Every glyph line of a cell is one line further down: when the line table says so for
+  // this row, the run goes to the door as columns, each cell's glyph rows and first byte.
+  const std::uint16_t first_line = tables.line_offset[top_line];
+  bool uniform = true;
+  for (std::uint16_t j = 1; j < lines; ++j) {
+    uniform = uniform && tables.line_offset[top_line + j] == first_line + j * kBytesPerLine;
+  }
+  if (uniform) {
+    std::array<platform::Door::RegisterColumn, kBytesPerLine> columns;
+    std::size_t count = 0;
+    for (std::uint16_t k = end; k-- > first;) {
+      const auto character = static_cast<std::uint8_t>(cells[k] & 0xFF);
+      columns[count++] = {
+          std::span<const std::uint8_t>(&tables.glyph_store[tables.glyph_offset[character]], lines),
+          video_byte(std::uint32_t{first_line} + col + k).offset};
+    }
+    door.write_columns_under_register(
+        platform::DisplayPorts::kGraphicsController, kBitMask, kGraphicsSegment,
+        std::span<const platform::Door::RegisterColumn>(columns.data(), count), kBytesPerLine,
+        attribute);
+    return;
+  }
+
+  // Otherwise line by line: each is the bit mask, then the byte under it.
   constexpr std::size_t kRunLines = 1024;
   std::array<std::uint8_t, kRunLines> masks;
   std::array<std::uint16_t, kRunLines> offsets;

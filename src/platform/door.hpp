@@ -59,6 +59,30 @@ class Door {
     }
   }
 
+  // A column of a register run: values[j] is stored under the register at offset + j * stride.
+  struct RegisterColumn {
+    std::span<const std::uint8_t> values;
+    std::uint16_t offset;
+  };
+  // The same run laid out as columns of lines (the glyph lines of a run of cells): for each
+  // column in turn and each j, out(index_port, index), out(index_port + 1, values[j]),
+  // write8({offset + j * stride, segment}, byte), the offset wrapping inside the segment.
+  // Exactly those operations, in the same time and trace; a PC may carry the run out in bulk.
+  virtual void write_columns_under_register(std::uint16_t index_port, std::uint8_t index,
+                                            std::uint16_t segment,
+                                            std::span<const RegisterColumn> columns,
+                                            std::uint16_t stride, std::uint8_t byte) {
+    for (const RegisterColumn& column : columns) {
+      std::uint16_t offset = column.offset;
+      for (const std::uint8_t value : column.values) {
+        out(index_port, index);
+        out(static_cast<std::uint16_t>(index_port + 1), value);
+        write8(FarPtr{offset, segment}, byte);
+        offset = static_cast<std::uint16_t>(offset + stride);
+      }
+    }
+  }
+
   // Real-mode memory. Multi-byte values are little-endian; offsets wrap inside their segment.
   virtual std::uint8_t read8(FarPtr at) = 0;
   virtual std::uint16_t read16(FarPtr at) = 0;

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/door.hpp"
+
 namespace pcscreen::pc {
 
 class PortDevice;
@@ -23,6 +25,17 @@ struct RegisterRun {
   std::uint8_t byte = 0;
 };
 
+// The same kind of run laid out in columns: for each column and each j, out(index_port,
+// index), out(index_port + 1, values[j]), write(base + (offset + j * stride) mod 64 KiB, byte).
+struct ColumnRun {
+  std::uint16_t index_port = 0;
+  std::uint8_t index = 0;
+  std::uint32_t base = 0;  // linear address of offset 0
+  std::span<const platform::Door::RegisterColumn> columns;
+  std::uint16_t stride = 0;
+  std::uint8_t byte = 0;
+};
+
 // Device memory behind a window of the address space (for example the VGA planes at A000h).
 class MemoryWindow {
  public:
@@ -33,6 +46,11 @@ class MemoryWindow {
   // window, exactly as the port and memory operations one by one would; false, having done
   // nothing, when the device does not take runs from those ports.
   virtual bool write_under_register(const PortDevice* ports, const RegisterRun& run) {
+    static_cast<void>(ports);
+    static_cast<void>(run);
+    return false;
+  }
+  virtual bool write_columns_under_register(const PortDevice* ports, const ColumnRun& run) {
     static_cast<void>(ports);
     static_cast<void>(run);
     return false;

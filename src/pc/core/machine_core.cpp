@@ -249,38 +249,109 @@ void MachineCore::out_pairs(std::uint16_t index_port, std::span<const PortPair> 
   }
 }
 
+bool MachineCore::bulk_register_run(std::uint16_t index_port, std::uint8_t index,
+                                    std::span<const std::uint8_t> values, std::uint16_t segment,
+                                    std::span<const std::uint16_t> offsets, std::uint8_t byte) {
+  PortDevice* ports = ports_.device(index_port);
+  if (ports == nullptr || ports_.device(static_cast<std::uint16_t>(index_port + 1)) != ports) {
+    return false;
+  }
+  const std::uint32_t base = std::uint32_t{segment} << 4;
+  // Every store lands in one window, with no wrap at the top of the address space: at once
+  // when one window covers the whole segment (the VGA's at A000h), else by the offsets.
+  MemoryWindow* window = memory_.window_over(base, base + 0xFFFF);
+  if (window == nullptr) {
+    std::uint16_t lowest = 0xFFFF, highest = 0;
+    for (const std::uint16_t offset : offsets) {
+      lowest = std::min(lowest, offset);
+      highest = std::max(highest, offset);
+    }
+    window = memory_.window_over(base + lowest, base + highest);
+  }
+  if (window == nullptr) return false;
+  const RegisterRun run{index_port,     index,         values.data(), base,
+                        offsets.data(), values.size(), byte};
+  if (!window->write_under_register(ports, run)) return false;
+  advance_steps(3 * values.size());
+  return true;
+}
+
 void MachineCore::write_bytes_under_register(std::uint16_t index_port, std::uint8_t index,
                                              std::span<const std::uint8_t> values,
                                              std::uint16_t segment,
                                              std::span<const std::uint16_t> offsets,
                                              std::uint8_t byte) {
   const std::size_t count = std::min(values.size(), offsets.size());
-  if (count == 0) return;
-  PortDevice* ports = ports_.device(index_port);
-  if (bulk_allowed(3 * count) && ports != nullptr &&
-      ports_.device(static_cast<std::uint16_t>(index_port + 1)) == ports) {
-    const std::uint32_t base = std::uint32_t{segment} << 4;
-    // Every store lands in one window, with no wrap at the top of the address space: at once
-    // when one window covers the whole segment (the VGA's at A000h), else by the offsets.
-    MemoryWindow* window = memory_.window_over(base, base + 0xFFFF);
-    if (window == nullptr) {
-      std::uint16_t lowest = 0xFFFF, highest = 0;
-      for (std::size_t i = 0; i < count; ++i) {
-        lowest = std::min(lowest, offsets[i]);
-        highest = std::max(highest, offsets[i]);
-      }
-      window = memory_.window_over(base + lowest, base + highest);
+  std::size_t done = 0;
+  while (done < count) {
+    const std::size_t budget = bulk_groups(3);
+    const std::size_t take = std::min(budget == 0 ? 1 : budget, count - done);
+    const auto piece_values = values.subspan(done, take);
+    const auto piece_offsets = offsets.subspan(done, take);
+    if (budget == 0 ||
+        !bulk_register_run(index_port, index, piece_values, segment, piece_offsets, byte)) {
+      Door::write_bytes_under_register(index_port, index, piece_values, segment, piece_offsets,
+                                       byte);
     }
-    if (window != nullptr) {
-      const RegisterRun run{index_port, index, values.data(), base, offsets.data(), count, byte};
-      if (window->write_under_register(ports, run)) {
-        advance_steps(3 * count);
-        return;
-      }
-    }
+    done += take;
   }
-  Door::write_bytes_under_register(index_port, index, values.first(count), segment,
-                                   offsets.first(count), byte);
+}
+
+bool MachineCore::bulk_column_run(std::uint16_t index_port, std::uint8_t index,
+                                  std::uint16_t segment, std::span<const RegisterColumn> columns,
+                                  std::size_t lines, std::uint16_t stride, std::uint8_t byte) {
+  PortDevice* ports = ports_.device(index_port);
+  if (ports == nullptr || ports_.device(static_cast<std::uint16_t>(index_port + 1)) != ports) {
+    return false;
+  }
+  // Column offsets wrap inside the segment, so one window must cover all of it.
+  const std::uint32_t base = std::uint32_t{segment} << 4;
+  MemoryWindow* window = memory_.window_over(base, base + 0xFFFF);
+  if (window == nullptr) return false;
+  const ColumnRun run{index_port, index, base, columns, stride, byte};
+  if (!window->write_columns_under_register(ports, run)) return false;
+  advance_steps(3 * lines);
+  return true;
+}
+
+void MachineCore::write_columns_under_register(std::uint16_t index_port, std::uint8_t index,
+                                               std::uint16_t segment,
+                                               std::span<const RegisterColumn> columns,
+                                               std::uint16_t stride, std::uint8_t byte) {
+  // Whole columns go in bulk while they fit before the next tick; the column in which a tick
+  // falls due is split there.
+  std::size_t c = 0;
+  std::size_t line = 0;  // lines of column c already done
+  while (c < columns.size()) {
+    const RegisterColumn& column = columns[c];
+    const std::size_t left = column.values.size() - line;
+    if (left == 0) {
+      ++c;
+      line = 0;
+      continue;
+    }
+    const std::size_t budget = bulk_groups(3);
+    if (line > 0 || left > budget) {
+      const std::size_t take = std::min(budget == 0 ? 1 : budget, left);
+      const RegisterColumn piece{column.values.subspan(line, take),
+                                 static_cast<std::uint16_t>(column.offset + line * stride)};
+      const std::span<const RegisterColumn> pieces(&piece, 1);
+      if (budget == 0 || !bulk_column_run(index_port, index, segment, pieces, take, stride, byte)) {
+        Door::write_columns_under_register(index_port, index, segment, pieces, stride, byte);
+      }
+      line += take;
+      continue;
+    }
+    std::size_t end = c;
+    std::size_t lines = 0;
+    while (end < columns.size() && lines + columns[end].values.size() <= budget)
+      lines += columns[end++].values.size();
+    const auto whole = columns.subspan(c, end - c);
+    if (!bulk_column_run(index_port, index, segment, whole, lines, stride, byte)) {
+      Door::write_columns_under_register(index_port, index, segment, whole, stride, byte);
+    }
+    c = end;
+  }
 }
 
 // --- memory ---

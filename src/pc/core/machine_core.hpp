@@ -42,6 +42,9 @@ class MachineCore : public platform::Door {
                                   std::span<const std::uint8_t> values, std::uint16_t segment,
                                   std::span<const std::uint16_t> offsets,
                                   std::uint8_t byte) override;
+  void write_columns_under_register(std::uint16_t index_port, std::uint8_t index,
+                                    std::uint16_t segment, std::span<const RegisterColumn> columns,
+                                    std::uint16_t stride, std::uint8_t byte) override;
   std::uint8_t read8(FarPtr at) override;
   std::uint16_t read16(FarPtr at) override;
   void write8(FarPtr at, std::uint8_t value) override;
@@ -108,6 +111,22 @@ class MachineCore : public platform::Door {
     return !trace_.enabled() && !clock_.tick_storm() &&
            operations < clock_.ns_to_next_tick() / VirtualClock::kStepNs;
   }
+  // How many groups of `per_group` operations may run in bulk from now on (see bulk_allowed):
+  // a run longer than that goes in bulk up to the group in which the tick falls due, that group
+  // one operation at a time, so that the interrupt comes where it would, then on in bulk.
+  std::size_t bulk_groups(std::size_t per_group) const {
+    if (trace_.enabled() || clock_.tick_storm()) return 0;
+    const std::uint64_t steps = clock_.ns_to_next_tick() / VirtualClock::kStepNs;
+    return steps == 0 ? 0 : static_cast<std::size_t>((steps - 1) / per_group);
+  }
+  // One piece of a register run in bulk, all of it before the next tick; false, having done
+  // nothing, when the ports and the stores do not all reach one device that takes runs.
+  bool bulk_register_run(std::uint16_t index_port, std::uint8_t index,
+                         std::span<const std::uint8_t> values, std::uint16_t segment,
+                         std::span<const std::uint16_t> offsets, std::uint8_t byte);
+  bool bulk_column_run(std::uint16_t index_port, std::uint8_t index, std::uint16_t segment,
+                       std::span<const RegisterColumn> columns, std::size_t lines,
+                       std::uint16_t stride, std::uint8_t byte);
   // The virtual time of `operations` steps, all before the next tick (see bulk_allowed).
   void advance_steps(std::size_t operations) {
     clock_.advance_ns(static_cast<std::uint64_t>(operations) * VirtualClock::kStepNs);

@@ -102,6 +102,27 @@ bool Vga::write_under_register(const PortDevice* ports, const RegisterRun& run) 
   return true;
 }
 
+bool Vga::write_columns_under_register(const PortDevice* ports, const ColumnRun& run) {
+  if (ports != this) return false;
+  const auto data_port = static_cast<std::uint16_t>(run.index_port + 1);
+  if (run.index_port == kGraphicsIndex && (run.index & 0x0F) == VgaPlanes::kBitMask) {
+    graphics_index_ = run.index & 0x0F;
+    planes_.write_columns_under_bit_masks(run.columns, run.base - kWindowBase, run.stride, run.byte,
+                                          sequencer_[kMapMask], window_decoded());
+    return true;
+  }
+  for (const platform::Door::RegisterColumn& column : run.columns) {
+    std::uint16_t offset = column.offset;
+    for (const std::uint8_t value : column.values) {
+      Vga::out(run.index_port, run.index);
+      Vga::out(data_port, value);
+      Vga::write(run.base + offset, run.byte);
+      offset = static_cast<std::uint16_t>(offset + run.stride);
+    }
+  }
+  return true;
+}
+
 // --- ports ---
 
 bool Vga::status_port_selected(std::uint16_t port) const {

@@ -57,6 +57,7 @@ class Vga : public PortDevice, public MemoryWindow {
   // Runs from the graphics controller's ports straight into the planes: a bit mask before each
   // byte in one loop; any other register through the ports' own handling, byte by byte.
   bool write_under_register(const PortDevice* ports, const RegisterRun& run) override;
+  bool write_columns_under_register(const PortDevice* ports, const ColumnRun& run) override;
 
   Model model() const { return model_; }
   bool has_dac() const { return model_ != Model::kEga; }

@@ -108,6 +108,21 @@ void VgaPlanes::cpu_write(std::uint16_t offset, std::uint8_t value, std::uint8_t
   word = (word & ~enabled) | (result & enabled);
 }
 
+std::uint32_t VgaPlanes::combined_source(std::uint8_t value) const {
+  switch (regs_[kMode] & 3u) {
+    case 0: {
+      const std::uint32_t data = replicate(rotated(value));
+      return combine_with_latches((data & ~enable_set_reset_) | (set_reset_ & enable_set_reset_));
+    }
+    case 2:
+      return combine_with_latches(expand_planes(value));
+    case 3:
+      return combine_with_latches(set_reset_);
+    default:
+      return 0;
+  }
+}
+
 void VgaPlanes::write_under_bit_masks(const std::uint8_t* masks, std::uint32_t base,
                                       const std::uint16_t* offsets, std::size_t count,
                                       std::uint8_t value, std::uint8_t map_mask, bool decoded) {
@@ -119,23 +134,7 @@ void VgaPlanes::write_under_bit_masks(const std::uint8_t* masks, std::uint32_t b
   // Nothing but the bit mask changes from store to store, and stores never load the latches:
   // what each write mode combines with the latches is the same for the whole run.
   const unsigned write_mode = regs_[kMode] & 3u;
-  std::uint32_t combined = 0;
-  switch (write_mode) {
-    case 0: {
-      const std::uint32_t data = replicate(rotated(value));
-      combined =
-          combine_with_latches((data & ~enable_set_reset_) | (set_reset_ & enable_set_reset_));
-      break;
-    }
-    case 2:
-      combined = combine_with_latches(expand_planes(value));
-      break;
-    case 3:
-      combined = combine_with_latches(set_reset_);
-      break;
-    default:
-      break;
-  }
+  const std::uint32_t combined = combined_source(value);
   std::uint32_t* words = words_.data();
   const std::uint32_t latches = latches_;
   if (write_mode == 1) {
@@ -151,6 +150,73 @@ void VgaPlanes::write_under_bit_masks(const std::uint8_t* masks, std::uint32_t b
     const std::uint32_t result = (combined & mask) | (latches & ~mask);
     std::uint32_t& word = words[static_cast<std::uint16_t>(base + offsets[i])];
     word = (word & ~enabled) | (result & enabled);
+  }
+  finish();
+}
+
+namespace {
+
+// Calls store(word, values[j]) for each line of a column, at base + offset + j * stride modulo
+// 64 Ki words: by a plain stride when the column does not wrap, else wrapping each line.
+template <typename Store>
+void for_each_line(std::uint32_t* words, const platform::Door::RegisterColumn& column,
+                   std::uint32_t base, std::uint16_t stride, Store&& store) {
+  const std::uint8_t* values = column.values.data();
+  const std::size_t lines = column.values.size();
+  const std::uint32_t first = (base + column.offset) & 0xFFFFu;
+  if (first + std::uint64_t{stride} * (lines - 1) < VgaPlanes::kPlaneBytes) {
+    std::uint32_t* column_words = words + first;
+    for (std::size_t j = 0; j < lines; ++j)
+      store(column_words[j * stride], values[j]);
+    return;
+  }
+  std::uint32_t at = first;
+  for (std::size_t j = 0; j < lines; ++j, at = (at + stride) & 0xFFFFu)
+    store(words[at], values[j]);
+}
+
+}  // namespace
+
+void VgaPlanes::write_columns_under_bit_masks(
+    std::span<const platform::Door::RegisterColumn> columns, std::uint32_t base,
+    std::uint16_t stride, std::uint8_t value, std::uint8_t map_mask, bool decoded) {
+  const platform::Door::RegisterColumn* last = nullptr;
+  for (const auto& column : columns) {
+    if (!column.values.empty()) last = &column;
+  }
+  if (last == nullptr) return;
+  // The register ends with the last mask, whatever happens to the stores.
+  const auto finish = [&] { set_reg(kBitMask, last->values.back()); };
+  const std::uint32_t enabled = expand_planes(map_mask);
+  if (!decoded || enabled == 0) return finish();
+  const unsigned write_mode = regs_[kMode] & 3u;
+  const std::uint32_t latches = latches_;
+  std::uint32_t* words = words_.data();
+  if (write_mode == 1) {
+    for (const auto& column : columns) {
+      for_each_line(words, column, base, stride, [&](std::uint32_t& word, std::uint8_t) {
+        word = (word & ~enabled) | (latches & enabled);
+      });
+    }
+    return finish();
+  }
+  // Under a mask the store is the latches with the masked bits taken from the source.
+  const std::uint32_t differ = combined_source(value) ^ latches;
+  const std::uint8_t mask_source = write_mode == 3 ? rotated(value) : 0xFF;
+  if (enabled == 0xFFFFFFFFu) {
+    for (const auto& column : columns) {
+      for_each_line(words, column, base, stride, [&](std::uint32_t& word, std::uint8_t mask) {
+        word = latches ^ (differ & replicate(static_cast<std::uint8_t>(mask & mask_source)));
+      });
+    }
+    return finish();
+  }
+  for (const auto& column : columns) {
+    for_each_line(words, column, base, stride, [&](std::uint32_t& word, std::uint8_t mask) {
+      const std::uint32_t result =
+          latches ^ (differ & replicate(static_cast<std::uint8_t>(mask & mask_source)));
+      word = (word & ~enabled) | (result & enabled);
+    });
   }
   finish();
 }

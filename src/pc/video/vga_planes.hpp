@@ -3,7 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "platform/door.hpp"
 
 namespace pcscreen::pc {
 
@@ -48,6 +51,11 @@ class VgaPlanes {
   void write_under_bit_masks(const std::uint8_t* masks, std::uint32_t base,
                              const std::uint16_t* offsets, std::size_t count, std::uint8_t value,
                              std::uint8_t map_mask, bool decoded);
+  // The same laid out in columns: for each column and each j, bit mask values[j], then (when
+  // `decoded`) a write of `value` at base + offset + j * stride (16 bits).
+  void write_columns_under_bit_masks(std::span<const platform::Door::RegisterColumn> columns,
+                                     std::uint32_t base, std::uint16_t stride, std::uint8_t value,
+                                     std::uint8_t map_mask, bool decoded);
 
   // Direct access for renderers, the mouse driver and tests: no register, latch or mode is
   // consulted or changed.
@@ -85,6 +93,9 @@ class VgaPlanes {
 
   std::uint8_t rotated(std::uint8_t value) const;
   std::uint32_t combine_with_latches(std::uint32_t source) const;
+  // What a store of `value` combines with the latches in write modes 0, 2 and 3 (in mode 1 the
+  // latches themselves are stored).
+  std::uint32_t combined_source(std::uint8_t value) const;
   std::uint32_t under_bit_mask(std::uint32_t value, std::uint32_t mask) const {
     return (value & mask) | (latches_ & ~mask);
   }
