@@ -76,7 +76,8 @@ int Session::run_terminal(const Program& program, const TerminalOptions& options
   return Impl::translating([&] {
     impl_->take_live_input();
     return terminal::run_session_in_terminal(
-        impl_->session, [&](host::Session&) { return program(*this); }, run_options);
+               impl_->session, [&](host::Session&) { return program(*this); }, run_options)
+        .status;
   });
 }
 
