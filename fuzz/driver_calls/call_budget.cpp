@@ -1,5 +1,6 @@
 #include "driver_calls/call_budget.hpp"
 
+#include "input/keyboard.hpp"
 #include "pcscreen/function_codes.hpp"
 
 namespace pcscreen::fuzz {
@@ -66,6 +67,10 @@ std::uint64_t call_budget(std::int16_t code, const ScreenSize& s) {
       return kAllPixels + kSlack;
     case FN_XOR_BAND:
       return 2 * kScreenByteLines + kSlack;
+    case FN_FLUSH_KEYS:
+      // An interrupt 16h peek and a read, two operations each, for every key up to the most a
+      // BIOS buffer holds (a buffer with broken pointers never runs empty).
+      return 4 * std::uint64_t{input::kMostBufferedKeys} + kSlack;
     case FN_BEEP:
       return 30'000 + 800 + kSlack;  // the tone's and the pause's counted port reads
     default:

@@ -159,17 +159,26 @@ class DriverCallRunner::Run {
     }
   }
 
-  // The host's clean-up: windows closed, region blocks given back, then FN_TERMINATE.
+  // The host's clean-up: windows closed, region blocks given back, then FN_TERMINATE. A close
+  // that faults does not keep the host from ending the driver (its exit handler still runs);
+  // the first fault is passed on once FN_TERMINATE has run.
   void clean_up() {
     host_.clear_failures();
     m_.clock().set_tick_storm(false);
+    std::optional<pc::MachineFault> fault;
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-      if (it->open) call(host::CallFrame(FN_CLOSE_WINDOW).ptr(it->record));
+      if (!it->open) continue;
+      try {
+        call(host::CallFrame(FN_CLOSE_WINDOW).ptr(it->record));
+      } catch (const pc::MachineFault& e) {
+        if (!fault) fault = e;
+      }
     }
     for (const FarPtr block : regions_)
       host_.arena().release(block);
     regions_.clear();
     call(host::CallFrame(FN_TERMINATE));
+    if (fault) throw *fault;
   }
 
   void check_end_state(RunReport& report) {

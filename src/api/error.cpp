@@ -3,7 +3,9 @@
 
 #include "api/session_impl.hpp"
 #include "frontend/render/png_io.hpp"
+#include "frontend/window/window_front_end.hpp"
 #include "host/host_errors.hpp"
+#include "live/input_recording.hpp"
 #include "live/key_script.hpp"
 #include "pc/core/machine_fault.hpp"
 #include "pc/keyboard/input_exhausted.hpp"
@@ -32,6 +34,10 @@ void Session::Impl::rethrow_as_error() {
     throw Error(ErrorCode::kBadArgument, e.what());
   } catch (const frontend::PngError& e) {
     throw Error(ErrorCode::kIo, e.what());
+  } catch (const live::InputRecordingError& e) {
+    throw Error(ErrorCode::kIo, e.what());
+  } catch (const frontend::window::WindowUnavailable& e) {
+    throw Error(ErrorCode::kNotSupported, e.what());
   } catch (const std::length_error& e) {
     throw Error(ErrorCode::kAllocation, e.what());
   } catch (const std::invalid_argument& e) {

@@ -63,6 +63,8 @@ struct Session::Impl {
   frontend::ScreenPicture screen(Screen which);
   // Plays a key script as the keyboard's only input (replacing any other).
   void play_script(live::KeyScript script);
+  // Drops any key script and leaves the keyboard to the live run loop's front end.
+  void take_live_input();
   static live::KeyScript script_of_keys(const std::vector<std::string>& keys);
   // Runs a program with the input set up, and says how it ended.
   HeadlessRun run(Session& owner, const Program& program);

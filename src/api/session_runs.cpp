@@ -1,27 +1,19 @@
-#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "api/session_impl.hpp"
-#include "frontend/terminal/input_recording.hpp"
-#include "frontend/terminal/output/terminal_caps.hpp"
-#include "frontend/terminal/terminal_front_end.hpp"
-#include "frontend/terminal/terminal_modes.hpp"
-#include "frontend/window/window_front_end.hpp"
-#include "live/run_loop.hpp"
-#include "live/wall_clock.hpp"
+#include "frontend/terminal/live_terminal.hpp"
+#include "frontend/terminal/terminal_device.hpp"
+#include "frontend/window/live_window.hpp"
+#include "live/script_player.hpp"
 #include "pc/core/machine.hpp"
 
 namespace pcscreen {
 
-namespace {
-
-const char* variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
+void Session::Impl::take_live_input() {
+  player.reset();
+  session.machine().keyboard().set_input_source({});
 }
-
-}  // namespace
 
 void Session::Impl::play_script(live::KeyScript script) {
   pc::Machine& machine = session.machine();
@@ -77,32 +69,15 @@ int Session::run_terminal(const Program& program, const TerminalOptions& options
     throw Error(ErrorCode::kNotSupported,
                 "a live run needs a terminal on standard input and output");
   }
+  terminal::LiveRunOptions run_options;
+  run_options.quiet = options.quiet;
+  if (!options.record.empty()) run_options.record = options.record;
+  if (!options.save_keys.empty()) run_options.save_keys = options.save_keys;
   return Impl::translating([&] {
-    terminal::TerminalDevice device;
-    terminal::TerminalRestore restore(device.input_fd(), device.saved_settings(),
-                                      terminal::leave_sequence());
-    device.enter_raw_mode();
-    terminal::TerminalFrontEndOptions front_options;
-    front_options.colours =
-        terminal::colour_depth_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"));
-    front_options.quiet = options.quiet;
-    if (!options.record.empty()) front_options.record = options.record;
-    front_options.term = variable("TERM");
-    terminal::TerminalFrontEnd front_end(device, restore, front_options);
-
-    impl_->player.reset();
-    impl_->session.machine().keyboard().set_input_source({});
-    live::SteadyWallClock clock;
-    live::RunLoop loop(impl_->session, front_end, clock);
-    std::optional<terminal::InputRecording> recording;
-    if (!options.save_keys.empty()) {
-      recording.emplace(options.save_keys);
-      if (!recording->good()) throw Error(ErrorCode::kIo, "cannot write " + options.save_keys);
-      loop.set_observer([&recording](const live::InputEvent& event) { recording->add(event); });
-    }
-    const int status = loop.run([&](host::Session&) { return program(*this); });
-    restore.restore();
-    return status;
+    impl_->take_live_input();
+    return terminal::run_session_in_terminal(
+               impl_->session, [&](host::Session&) { return program(*this); }, run_options)
+        .status;
   });
 }
 
@@ -113,38 +88,20 @@ int Session::run_window(const Program& program, const WindowOptions& options) {
   if (options.scale < 1 || options.scale > 8) {
     throw Error(ErrorCode::kBadArgument, "the window's scale is a whole factor from 1 to 8");
   }
-  window::WindowOptions window_options;
-  window_options.scale = options.scale;
-  window_options.aspect = options.aspect;
-  window_options.full_screen = options.full_screen;
-  window_options.quiet = options.quiet;
-  window_options.title = options.title;
-  window_options.command = options.title;
+  window::LiveWindowOptions run_options;
+  run_options.window.scale = options.scale;
+  run_options.window.aspect = options.aspect;
+  run_options.window.full_screen = options.full_screen;
+  run_options.window.quiet = options.quiet;
+  run_options.window.title = options.title;
+  run_options.window.command = options.title;
+  if (!options.save_keys.empty()) run_options.save_keys = options.save_keys;
   return Impl::translating([&] {
-    std::optional<frontend::terminal::InputRecording> recording;
-    if (!options.save_keys.empty()) {
-      recording.emplace(options.save_keys);
-      if (!recording->good()) throw Error(ErrorCode::kIo, "cannot write " + options.save_keys);
-    }
+    impl_->take_live_input();
     std::ostringstream messages;
-    std::optional<window::WindowFrontEnd> front_end;
-    try {
-      front_end.emplace(window_options, messages);
-    } catch (const window::WindowUnavailable& e) {
-      throw Error(ErrorCode::kNotSupported, e.what());
-    }
-    impl_->player.reset();
-    impl_->session.machine().keyboard().set_input_source({});
-    live::SteadyWallClock clock;
-    live::RunLoop loop(impl_->session, *front_end, clock);
-    if (recording) {
-      loop.set_observer([&recording](const live::InputEvent& event) { recording->add(event); });
-    }
-    const int status = loop.run([&](host::Session&) { return program(*this); });
-    if (front_end->closed()) return live::RunLoop::kInputEnded;
-    front_end->present(impl_->session.machine());
-    front_end->finish_sound();
-    return status;
+    const window::WindowRunEnd end = window::run_session_in_window(
+        impl_->session, [&](host::Session&) { return program(*this); }, run_options, messages);
+    return end.status;
   });
 }
 

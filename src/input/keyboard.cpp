@@ -21,7 +21,10 @@ KeyCode get_key(driver::DriverState& state) {
 }
 
 void flush_keys(driver::DriverState& state) {
-  while (bios_key_ready(state))
+  // No buffer in the BIOS's data segment holds more keys than this. A buffer whose pointers the
+  // host overwrote (a head that can never reach the tail) always has a key ready: the flush
+  // stops after as many reads as the largest buffer would take.
+  for (std::uint32_t reads = 0; reads < kMostBufferedKeys && bios_key_ready(state); ++reads)
     bios_read_key(state);
 }
 

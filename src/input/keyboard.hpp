@@ -16,7 +16,10 @@ std::uint16_t bios_read_key(driver::DriverState& state);
 // The next key, or a mouse click while a mouse is in use; waits until there is one. The mouse
 // cursor is hidden from the key on until the mouse moves.
 KeyCode get_key(driver::DriverState& state);
-// Takes every waiting key from the BIOS buffer.
+// The most keys a BIOS buffer can hold: 64 KiB of two-byte words in the BIOS's data segment.
+inline constexpr std::uint32_t kMostBufferedKeys = 0x8000;
+
+// Takes every waiting key from the BIOS buffer, reading at most kMostBufferedKeys.
 void flush_keys(driver::DriverState& state);
 
 }  // namespace pcscreen::input

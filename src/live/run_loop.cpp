@@ -58,11 +58,13 @@ int RunLoop::run(const Application& application) {
   last_present_ = start - settings_.busy_present_interval;
   input_alive_ = true;
   polled_empty_ = false;
+  input_ended_ = false;
   attach();
   int status = 0;
   try {
     status = application(session_);
   } catch (const pc::InputExhausted&) {
+    input_ended_ = true;
     status = kInputEnded;
   } catch (...) {
     detach();

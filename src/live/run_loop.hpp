@@ -44,6 +44,9 @@ class RunLoop final : public InputSink {
   using Observer = std::function<void(const InputEvent&)>;
   // The status run() returns when input ended for good while the application waited for it.
   static constexpr int kInputEnded = 1;
+  // Whether the last run ended because input ended, which its status alone cannot tell: an
+  // application may return 1 too.
+  bool input_ended() const { return input_ended_; }
 
   RunLoop(host::Session& session, FrontEnd& front_end, WallClock& clock,
           RunLoopSettings settings = {});
@@ -84,6 +87,7 @@ class RunLoop final : public InputSink {
   std::deque<InputEvent> pending_;
   WallClockTicks ticks_;
   std::uint64_t ticks_at_last_event_ = 0;
+  bool input_ended_ = false;
   Clock::time_point last_present_{};
   std::uint64_t presents_ = 0;
   std::uint64_t last_empty_poll_ns_ = 0;

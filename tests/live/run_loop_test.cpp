@@ -166,7 +166,11 @@ TEST(RunLoop, InputThatEndsForGoodEndsTheRun) {
   KeyReader reader;
   EXPECT_EQ(loop.run([&reader](host::Session& s) { return reader(s); }), RunLoop::kInputEnded);
   EXPECT_EQ(reader.keys, std::vector<std::uint16_t>{'a'});
+  EXPECT_TRUE(loop.input_ended());
   EXPECT_FALSE(session.machine().clock().ticks_from_outside());
+  // An application that returns 1 of its own has not seen its input end.
+  EXPECT_EQ(loop.run([](host::Session&) { return RunLoop::kInputEnded; }), RunLoop::kInputEnded);
+  EXPECT_FALSE(loop.input_ended());
 }
 
 TEST(RunLoop, AnApplicationsExceptionLeavesTheMachineAsItWas) {

@@ -4,7 +4,7 @@
 
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
-#include "frontend/terminal/screen_dump.hpp"
+#include "frontend/render/screen_dump.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/core/machine_config.hpp"
@@ -64,7 +64,7 @@ class MonitorBlink : public ::testing::TestWithParam<pc::Adapter> {
     };
     put(10, 3, "BLINK", 0x8F);  // blinking, bright
     put(10, 4, "blink", 0xF0);  // blinking, on a light background (reverse video on a mono)
-    frame_ = terminal::current_text_frame(session_->machine());
+    frame_ = current_text_frame(session_->machine());
     ASSERT_TRUE(frame_.has_value());
     ASSERT_TRUE(frame_->cursor.visible);
     ASSERT_TRUE(frame_->blink_enabled);

@@ -8,7 +8,6 @@
 #include "frontend/cli/cli_app.hpp"
 #include "frontend/cli/screenshot.hpp"
 #include "frontend/render/display_hardware.hpp"
-#include "frontend/render/display_rows.hpp"
 #include "frontend/render/png_io.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/terminal/live_terminal.hpp"
@@ -16,7 +15,6 @@
 #include "host/session.hpp"
 #include "live/key_script.hpp"
 #include "live/script_player.hpp"
-#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::frontend {
 namespace {
@@ -36,8 +34,6 @@ constexpr const char* kEditFooter =
     "Exit status: 0 done, 1 the run or a file failed, 2 the command line was wrong or there\n"
     "is no terminal.";
 
-constexpr int kMouseButtons = 3;
-
 int usage(std::ostream& err, const std::string& message) {
   err << "pcscreen edit: " << message << " (see pcscreen edit --help)\n";
   return kExitUsage;
@@ -52,24 +48,7 @@ EditCommand::EditCommand(CLI::App& tool) {
   command_->footer(kEditFooter);
   command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)")
       ->type_name("FILE");
-  command_
-      ->add_option("--adapter", adapter_,
-                   "display adapter and monitor of the PC: mda, hercules, cga, ega, ega-mono, "
-                   "ega-cga, mcga, mcga-mono, mcga-digital, vga, vga-mono")
-      ->type_name("NAME")
-      ->check([](const std::string& name) {
-        return pc::adapter_from_name(name) ? std::string() : "unknown adapter '" + name + "'";
-      })
-      ->capture_default_str();
-  command_->add_option("--rows", rows_, "text rows (28 and 50 on a VGA, 43 on an EGA or VGA)")
-      ->type_name("N")
-      ->check(CLI::IsMember({"25", "28", "43", "50"}))
-      ->capture_default_str();
-  command_
-      ->add_option("--options", options_,
-                   "start-up option letters: F retrace-only writes on a CGA, P black and white, "
-                   "G graphics mode (the mouse, M, is always asked for)")
-      ->type_name("LETTERS");
+  machine_.add_to(*command_, " (the mouse, M, is always asked for)");
   command_->add_option("--keys", keys_, "run headless with this key script as the input")
       ->type_name("SCRIPT");
   command_->add_option("--png", png_, "headless: write the last screen to this PNG file")
@@ -93,17 +72,7 @@ bool EditCommand::parsed() const {
 
 int EditCommand::run(std::ostream& out, std::ostream& err,
                      const CliEnvironment& environment) const {
-  const pc::Adapter adapter = *pc::adapter_from_name(adapter_);
-  const int rows = std::stoi(rows_);
-  if (!adapter_shows_rows(adapter, rows)) {
-    return usage(err, "--rows " + rows_ + ": the " + adapter_ + " shows " + describe_rows(adapter));
-  }
-  for (char letter : options_) {
-    if (std::string_view("FPGMfpgm").find(letter) == std::string_view::npos) {
-      return usage(err, "--options: '" + std::string(1, letter) +
-                            "' is not an option letter (F, P, G or M)");
-    }
-  }
+  if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
   if (window_ && !keys_.empty()) {
     return usage(err, "--window runs live and --keys headless: give one of them");
   }
@@ -111,12 +80,10 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   if (!png_.empty() || text_ || ansi_) {
     return usage(err, "--png, --text and --ansi show the screen of a headless run: add --keys");
   }
-  const live::Application editor = apps::edit::editor_application({file_, options_});
+  const live::Application editor = apps::edit::editor_application({file_, machine_.letters()});
   if (window_) {
     window::LiveWindowOptions in_window;
-    in_window.machine = pc::MachineConfig::profile(adapter);
-    in_window.machine.text_rows = rows;
-    in_window.machine.mouse_buttons = kMouseButtons;
+    in_window.machine = machine_.machine();
     in_window.window.scale = scale_;
     in_window.window.aspect = aspect_;
     in_window.window.quiet = quiet_;
@@ -126,9 +93,7 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
     return window::run_live_in_window(editor, in_window, err);
   }
   terminal::LiveRunOptions options;
-  options.machine = pc::MachineConfig::profile(adapter);
-  options.machine.text_rows = rows;
-  options.machine.mouse_buttons = kMouseButtons;
+  options.machine = machine_.machine();
   options.quiet = quiet_;
   if (!save_keys_.empty()) options.save_keys = std::filesystem::path(save_keys_);
   options.command = name();
@@ -147,11 +112,8 @@ int EditCommand::run_headless(std::ostream& out, std::ostream& err,
         return kExitFailure;
       }
     }
-    pc::MachineConfig config = pc::MachineConfig::profile(*pc::adapter_from_name(adapter_));
-    config.text_rows = std::stoi(rows_);
-    config.mouse_buttons = kMouseButtons;
-    host::Session session(config);
-    apps::edit::EditorApp editor({file_, options_});
+    host::Session session(machine_.machine());
+    apps::edit::EditorApp editor({file_, machine_.letters()});
     const live::HeadlessRun run = live::run_headless(session, std::ref(editor), std::move(script));
     for (const std::string& error : editor.errors())
       err << "pcscreen edit: " << error << "\n";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/cli/cli_environment.hpp"
+#include "frontend/cli/machine_options.hpp"
 
 namespace CLI {
 class App;
@@ -27,9 +28,7 @@ class EditCommand {
 
   CLI::App* command_ = nullptr;
   std::string file_;
-  std::string adapter_ = "vga";
-  std::string rows_ = "25";
-  std::string options_;
+  MachineOptions machine_;
   std::string keys_;
   std::string png_;
   bool text_ = false;

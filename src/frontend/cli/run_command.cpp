@@ -4,10 +4,8 @@
 
 #include "apps/registry.hpp"
 #include "frontend/cli/cli_app.hpp"
-#include "frontend/render/display_rows.hpp"
 #include "frontend/terminal/live_terminal.hpp"
 #include "frontend/window/live_window.hpp"
-#include "pc/core/machine_config.hpp"
 
 namespace pcscreen::frontend {
 
@@ -63,24 +61,7 @@ RunCommand::RunCommand(CLI::App& tool) {
   command_->footer(kRunFooter);
   command_->add_option("APP", app_, app_list())->required();
   command_->add_option("FILE", files_, "the files the application works on")->type_name("FILE");
-  command_
-      ->add_option("--adapter", adapter_,
-                   "display adapter and monitor of the PC: mda, hercules, cga, ega, ega-mono, "
-                   "ega-cga, mcga, mcga-mono, mcga-digital, vga, vga-mono")
-      ->type_name("NAME")
-      ->check([](const std::string& name) {
-        return pc::adapter_from_name(name) ? std::string() : "unknown adapter '" + name + "'";
-      })
-      ->capture_default_str();
-  command_->add_option("--rows", rows_, "text rows (28 and 50 on a VGA, 43 on an EGA or VGA)")
-      ->type_name("N")
-      ->check(CLI::IsMember({"25", "28", "43", "50"}))
-      ->capture_default_str();
-  command_
-      ->add_option("--options", options_,
-                   "start-up option letters: F retrace-only writes on a CGA, P black and white, "
-                   "G graphics mode, M mouse")
-      ->type_name("LETTERS");
+  machine_.add_to(*command_, ", M mouse");
   command_->add_flag("--quiet", quiet_,
                      "the beep does not ring the terminal's bell (in a window: no sound)");
   command_
@@ -118,26 +99,14 @@ int RunCommand::run(std::ostream& err) const {
     return usage(err, "'" + app->usage + "' takes " + std::to_string(app->files) +
                           (app->files == 1 ? " file" : " files"));
   }
-  const pc::Adapter adapter = *pc::adapter_from_name(adapter_);
-  const int rows = std::stoi(rows_);
-  if (!adapter_shows_rows(adapter, rows)) {
-    return usage(err, "--rows " + rows_ + ": the " + adapter_ + " shows " + describe_rows(adapter));
-  }
-  for (char letter : options_) {
-    if (std::string_view("FPGMfpgm").find(letter) == std::string_view::npos) {
-      return usage(err, "--options: '" + std::string(1, letter) +
-                            "' is not an option letter (F, P, G or M)");
-    }
-  }
-  const live::Application application = app->make(apps::AppArguments{options_, files_});
+  if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
+  const live::Application application = app->make(apps::AppArguments{machine_.letters(), files_});
   if (window_) {
     if (!record_.empty() || !dump_screen_.empty()) {
       return usage(err, "--record and --dump-screen are for the terminal, not --window");
     }
     window::LiveWindowOptions in_window;
-    in_window.machine = pc::MachineConfig::profile(adapter);
-    in_window.machine.text_rows = rows;
-    in_window.machine.mouse_buttons = 3;
+    in_window.machine = machine_.machine();
     in_window.window.scale = scale_;
     in_window.window.aspect = aspect_;
     in_window.window.quiet = quiet_;
@@ -147,9 +116,7 @@ int RunCommand::run(std::ostream& err) const {
     return window::run_live_in_window(application, in_window, err);
   }
   terminal::LiveRunOptions options;
-  options.machine = pc::MachineConfig::profile(adapter);
-  options.machine.text_rows = rows;
-  options.machine.mouse_buttons = 3;
+  options.machine = machine_.machine();
   options.quiet = quiet_;
   options.record = path_or_none(record_);
   options.save_keys = path_or_none(save_keys_);

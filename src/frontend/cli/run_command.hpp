@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/cli/machine_options.hpp"
+
 namespace CLI {
 class App;
 }
@@ -26,9 +28,7 @@ class RunCommand {
   CLI::App* command_ = nullptr;
   std::string app_;
   std::vector<std::string> files_;
-  std::string adapter_ = "vga";
-  std::string rows_ = "25";
-  std::string options_;
+  MachineOptions machine_;
   bool quiet_ = false;
   std::string record_;
   std::string save_keys_;

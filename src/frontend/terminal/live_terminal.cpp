@@ -4,12 +4,11 @@
 #include <exception>
 #include <fstream>
 #include <ostream>
-#include <stdexcept>
 
-#include "frontend/terminal/input_recording.hpp"
 #include "frontend/terminal/terminal_front_end.hpp"
 #include "frontend/terminal/terminal_modes.hpp"
 #include "host/session.hpp"
+#include "live/input_recording.hpp"
 #include "live/run_loop.hpp"
 #include "live/wall_clock.hpp"
 
@@ -24,8 +23,8 @@ const char* variable(const char* name) {
 
 }  // namespace
 
-int run_session_in_terminal(host::Session& session, const live::Application& application,
-                            const LiveRunOptions& options) {
+TerminalRunEnd run_session_in_terminal(host::Session& session, const live::Application& application,
+                                       const LiveRunOptions& options) {
   TerminalDevice device;
   TerminalRestore restore(device.input_fd(), device.saved_settings(), leave_sequence());
   device.enter_raw_mode();
@@ -42,15 +41,14 @@ int run_session_in_terminal(host::Session& session, const live::Application& app
 
   live::SteadyWallClock clock;
   live::RunLoop loop(session, front_end, clock);
-  std::optional<InputRecording> recording;
+  std::optional<live::InputRecording> recording;
   if (options.save_keys) {
     recording.emplace(*options.save_keys);
-    if (!recording->good()) throw std::runtime_error("cannot write " + options.save_keys->string());
     loop.set_observer([&recording](const live::InputEvent& event) { recording->add(event); });
   }
   const int status = loop.run(application);
   restore.restore();
-  return status;
+  return {.status = status, .input_ended = loop.input_ended()};
 }
 
 int run_live_in_terminal(const live::Application& application, const LiveRunOptions& options,
@@ -61,11 +59,9 @@ int run_live_in_terminal(const live::Application& application, const LiveRunOpti
   }
   try {
     host::Session session(options.machine);
-    const int status = run_session_in_terminal(session, application, options);
-    if (status == live::RunLoop::kInputEnded) {
-      err << options.command << ": the terminal's input ended\n";
-    }
-    return status;
+    const TerminalRunEnd end = run_session_in_terminal(session, application, options);
+    if (end.input_ended) err << options.command << ": the terminal's input ended\n";
+    return end.status;
   } catch (const std::exception& error) {
     // The terminal is back by now: the restore record went out of scope on the way here.
     err << options.command << ": " << error.what() << "\n";

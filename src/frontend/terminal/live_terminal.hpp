@@ -36,9 +36,12 @@ int run_live_in_terminal(const live::Application& application, const LiveRunOpti
 
 // The same on a session that already exists (options.machine is not used), for hosts that own
 // theirs. The terminal must be there (TerminalDevice::available); failures are thrown, with
-// the terminal given back first. Returns the application's status, or live::RunLoop's
-// kInputEnded.
-int run_session_in_terminal(host::Session& session, const live::Application& application,
-                            const LiveRunOptions& options);
+// the terminal given back first.
+struct TerminalRunEnd {
+  int status = 0;            // the application's, or live::RunLoop::kInputEnded
+  bool input_ended = false;  // the terminal's input ended while the application waited for it
+};
+TerminalRunEnd run_session_in_terminal(host::Session& session, const live::Application& application,
+                                       const LiveRunOptions& options);
 
 }  // namespace pcscreen::frontend::terminal

@@ -8,6 +8,10 @@
 #include "live/application.hpp"
 #include "pc/core/machine_config.hpp"
 
+namespace pcscreen::host {
+class Session;
+}
+
 namespace pcscreen::frontend::window {
 
 // How `pcscreen run --window` (and `pcscreen edit --window`) runs an application.
@@ -26,5 +30,17 @@ inline constexpr int kNoWindow = 1;
 // first.
 int run_live_in_window(const live::Application& application, const LiveWindowOptions& options,
                        std::ostream& err);
+
+// How a run in the window ended: the application's status, unless the window was closed first.
+struct WindowRunEnd {
+  int status = 0;
+  bool closed = false;
+};
+
+// The same on a session that already exists (options.machine is not used), for hosts that own
+// theirs. Failures are thrown: WindowUnavailable without a display, live::InputRecordingError
+// when the key script cannot be written. The front end's messages go to `messages`.
+WindowRunEnd run_session_in_window(host::Session& session, const live::Application& application,
+                                   const LiveWindowOptions& options, std::ostream& messages);
 
 }  // namespace pcscreen::frontend::window

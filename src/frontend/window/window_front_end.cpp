@@ -10,7 +10,7 @@
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/frame_reader.hpp"
 #include "frontend/render/png_io.hpp"
-#include "frontend/terminal/screen_dump.hpp"
+#include "frontend/render/screen_dump.hpp"
 #include "frontend/window/sdl_scancode_map.hpp"
 #include "pc/core/machine.hpp"
 
@@ -126,7 +126,7 @@ void WindowFrontEnd::present(pc::Machine& machine) {
 
   Overlay overlay;
   if (picture.text) {
-    if (const std::optional<TextFrame> frame = terminal::current_text_frame(machine)) {
+    if (const std::optional<TextFrame> frame = current_text_frame(machine)) {
       overlay = text_overlay(*frame, *picture.text, blink_phase(machine.ticks()));
       mouse_ = MouseGeometry{MouseGeometry::Kind::kCells, frame->cell_width * frame->dot_width,
                              frame->cell_height * frame->line_repeat};

@@ -10,7 +10,7 @@ namespace pcscreen::pc {
 class Machine;
 }
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 
 // The text screen the machine shows now, or empty in graphics mode.
 std::optional<TextFrame> current_text_frame(const pc::Machine& machine);
@@ -34,4 +34,4 @@ class ScreenDumpFile {
   std::string last_;
 };
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend

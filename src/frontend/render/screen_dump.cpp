@@ -1,4 +1,4 @@
-#include "frontend/terminal/screen_dump.hpp"
+#include "frontend/render/screen_dump.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include "frontend/render/text_painter.hpp"
 #include "pc/core/machine.hpp"
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 
 namespace {
 
@@ -64,4 +64,4 @@ void ScreenDumpFile::update(const pc::Machine& machine) {
   if (!error) last_ = std::move(text);
 }
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend
