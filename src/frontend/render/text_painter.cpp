@@ -96,7 +96,19 @@ struct AttributePaint {
   Rgb back;
   Rgb cursor;
   bool underline = false;
+  // The ninth dot: the background's RGB in the low three bytes of a word, and the difference
+  // to the foreground's.
+  std::uint32_t back_word = 0;
+  std::uint32_t difference_word = 0;
 };
+
+namespace {
+
+std::uint32_t rgb_word(Rgb colour) {
+  return std::uint32_t{colour.r} | (std::uint32_t{colour.g} << 8) | (std::uint32_t{colour.b} << 16);
+}
+
+}  // namespace
 
 class AttributePaints {
  public:
@@ -112,6 +124,8 @@ class AttributePaints {
       paint.back = look.background;
       paint.cursor = cursor_colour(frame_, attribute, look);
       paint.underline = look.underline;
+      paint.back_word = rgb_word(look.background);
+      paint.difference_word = rgb_word(look.foreground) ^ paint.back_word;
       ready_[attribute] = true;
     }
     return paints_[attribute];
@@ -236,13 +250,16 @@ int TextRowPainter::paint_whole_cells(int y0, int lines) {
   const bool nine = frame_.cell_width == 9;
   const int underline_line = frame_.underline_line;
   std::uint8_t* cell_out = image_.row(y0);
-  for (int column = 0; column < whole_cells_; ++column) {
+  // A nine-dot cell line is four stores: three words of eight dots and the ninth dot as one
+  // more word whose fourth byte the next cell paints over. The last cell of the row has no
+  // next cell and stores its ninth dot as three bytes.
+  const auto paint_cell = [&](int column, bool wide_ninth) {
     const RowCell cell = cells_[static_cast<std::size_t>(column)];
     const AttributePaint& paint = *cell.paint;
     const ColourRun background = paint.background;
     const ColourRun difference = paint.difference;
-    const Rgb foreground = paint.foreground;
-    const Rgb back = paint.back;
+    const std::uint32_t back_word = paint.back_word;
+    const std::uint32_t difference_word = paint.difference_word;
     const int underline = paint.underline ? underline_line : -1;
     const int glyph_lines = std::min(cell.glyph_lines, lines);
     std::uint8_t* out = cell_out;
@@ -254,10 +271,21 @@ int TextRowPainter::paint_whole_cells(int y0, int lines) {
         ninth = true;
       }
       put_dots(out, static_cast<std::uint8_t>(dots), background, difference);
-      if (nine) put_rgb(out + 24, ninth ? foreground : back);
+      if (!nine) continue;
+      const std::uint32_t word = back_word ^ (difference_word & (0u - std::uint32_t{ninth}));
+      if (wide_ninth) {
+        std::memcpy(out + 24, &word, sizeof word);
+      } else {
+        out[24] = static_cast<std::uint8_t>(word);
+        out[25] = static_cast<std::uint8_t>(word >> 8);
+        out[26] = static_cast<std::uint8_t>(word >> 16);
+      }
     }
     cell_out += nine ? 27 : 24;
-  }
+  };
+  for (int column = 0; column + 1 < whole_cells_; ++column)
+    paint_cell(column, true);
+  if (whole_cells_ > 0) paint_cell(whole_cells_ - 1, false);
   return whole_cells_;
 }
 
