@@ -113,6 +113,48 @@ TEST(GraphicsWriter, DrawsARunFromItsRightEndAfterOneLatchLoad) {
   EXPECT_EQ(masks, expected);
 }
 
+// Whole-screen repaints of runs of several attributes, transparent cells among them, crossing
+// timer ticks (the cursor's blink handler among their routines): carried out in bulk, and
+// operation by operation (as tracing makes the door do), they leave the same planes, latches,
+// registers and virtual time.
+TEST(GraphicsWriter, PaintsTheSameInBulkAsOperationByOperation) {
+  GraphicsSession bulk, single;
+  for (GraphicsSession* s : {&bulk, &single}) {
+    s->start("G");
+    s->machine.trace().clear();
+  }
+  single.machine.trace().enable();
+  for (GraphicsSession* s : {&bulk, &single}) {
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_EQ(s->client.begin_update(), 0);
+      for (int row = 0; row < 25; ++row) {
+        std::string text;
+        for (int col = 0; col < 80; ++col)
+          text.push_back(static_cast<char>(0x20 + (row * 7 + col * 3 + round) % 200));
+        for (int first = 0; first < 80; first += 16) {
+          const int attribute =
+              (row + first + round * 5) % 7 == 0 ? 0 : 0x11 * ((row + first) % 15 + 1);
+          ASSERT_EQ(s->client.write_text(static_cast<std::int16_t>(first),
+                                         static_cast<std::int16_t>(row), text.substr(first, 16),
+                                         static_cast<std::uint16_t>((attribute & 0xFF) << 8)),
+                    0);
+        }
+      }
+      ASSERT_EQ(s->client.end_update(), 0);
+    }
+  }
+  ASSERT_GT(single.machine.trace().size(), 3u * 25 * 80 * 19);
+  for (std::uint32_t offset = 0; offset < 0x10000; ++offset) {
+    const auto at = static_cast<std::uint16_t>(offset);
+    ASSERT_EQ(bulk.vga().planes_at(at), single.vga().planes_at(at)) << "plane word " << offset;
+  }
+  EXPECT_EQ(bulk.vga().latches(), single.vga().latches());
+  for (std::size_t index = 0; index < 9; ++index)
+    EXPECT_EQ(bulk.vga().graphics_register(index), single.vga().graphics_register(index));
+  EXPECT_EQ(bulk.machine.clock().now_ns(), single.machine.clock().now_ns());
+  EXPECT_GT(bulk.machine.clock().now_ns(), pc::VirtualClock::kTickNs) << "ticks fell due";
+}
+
 TEST(GraphicsWriter, KeepsTheCursorStateItFound) {
   GraphicsSession s;
   s.start("G");

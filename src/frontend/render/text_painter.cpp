@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "frontend/render/dot_masks.hpp"
+#include "frontend/render/cell_lines.hpp"
 
 namespace pcscreen::frontend {
 namespace {
@@ -90,25 +90,12 @@ class AttributeLooks {
 // How the cells of one attribute are painted: eight dots at a time, each row of dots a mask
 // choosing between the background and the foreground over the dots' 24 bytes.
 struct AttributePaint {
-  ColourRun background;
-  ColourRun difference;  // foreground ^ background
+  CellColours colours;
   Rgb foreground;
   Rgb back;
   Rgb cursor;
   bool underline = false;
-  // The ninth dot: the background's RGB in the low three bytes of a word, and the difference
-  // to the foreground's.
-  std::uint32_t back_word = 0;
-  std::uint32_t difference_word = 0;
 };
-
-namespace {
-
-std::uint32_t rgb_word(Rgb colour) {
-  return std::uint32_t{colour.r} | (std::uint32_t{colour.g} << 8) | (std::uint32_t{colour.b} << 16);
-}
-
-}  // namespace
 
 class AttributePaints {
  public:
@@ -118,14 +105,11 @@ class AttributePaints {
     if (!ready_[attribute]) {
       const ScreenCell& look = looks_.of(attribute);
       AttributePaint& paint = paints_[attribute];
-      paint.background = colour_run(look.background);
-      paint.difference = difference_run(colour_run(look.foreground), paint.background);
+      paint.colours = CellColours(look.foreground, look.background);
       paint.foreground = look.foreground;
       paint.back = look.background;
       paint.cursor = cursor_colour(frame_, attribute, look);
       paint.underline = look.underline;
-      paint.back_word = rgb_word(look.background);
-      paint.difference_word = rgb_word(look.foreground) ^ paint.back_word;
       ready_[attribute] = true;
     }
     return paints_[attribute];
@@ -214,6 +198,7 @@ TextRowPainter::TextRowPainter(const TextFrame& frame, const RenderOptions& opti
   const int fitting = cell_pixels_ > 0 ? image.width() / cell_pixels_ : 0;
   whole_cells_ = std::clamp(fitting, 0, frame.columns);
   fast_ = frame.dot_width == 1 && (frame.cell_width == 8 || frame.cell_width == 9);
+  paint_cell_lines_ = cell_line_painter();
 }
 
 TextRowPainter::~TextRowPainter() = default;
@@ -245,47 +230,22 @@ void TextRowPainter::paint(int row) {
 
 int TextRowPainter::paint_whole_cells(int y0, int lines) {
   // Cell by cell, down the cell's lines: the cell's colours stay in registers for all of them.
+  // Every cell but the last of the row may write past its own bytes, which the next cell then
+  // paints over.
   const std::ptrdiff_t stride =
       static_cast<std::ptrdiff_t>(image_.row_bytes()) * frame_.line_repeat;
   const bool nine = frame_.cell_width == 9;
-  const int underline_line = frame_.underline_line;
   std::uint8_t* cell_out = image_.row(y0);
-  // A nine-dot cell line is four stores: three words of eight dots and the ninth dot as one
-  // more word whose fourth byte the next cell paints over. The last cell of the row has no
-  // next cell and stores its ninth dot as three bytes.
-  const auto paint_cell = [&](int column, bool wide_ninth) {
-    const RowCell cell = cells_[static_cast<std::size_t>(column)];
+  for (int column = 0; column < whole_cells_; ++column) {
+    const RowCell& cell = cells_[static_cast<std::size_t>(column)];
     const AttributePaint& paint = *cell.paint;
-    const ColourRun background = paint.background;
-    const ColourRun difference = paint.difference;
-    const std::uint32_t back_word = paint.back_word;
-    const std::uint32_t difference_word = paint.difference_word;
-    const int underline = paint.underline ? underline_line : -1;
-    const int glyph_lines = std::min(cell.glyph_lines, lines);
-    std::uint8_t* out = cell_out;
-    for (int line = 0; line < lines; ++line, out += stride) {
-      unsigned dots = line < glyph_lines ? cell.glyph[line] : 0u;
-      bool ninth = cell.ninth_repeats && (dots & 1u) != 0;
-      if (line == underline) {
-        dots = 0xFF;
-        ninth = true;
-      }
-      put_dots(out, static_cast<std::uint8_t>(dots), background, difference);
-      if (!nine) continue;
-      const std::uint32_t word = back_word ^ (difference_word & (0u - std::uint32_t{ninth}));
-      if (wide_ninth) {
-        std::memcpy(out + 24, &word, sizeof word);
-      } else {
-        out[24] = static_cast<std::uint8_t>(word);
-        out[25] = static_cast<std::uint8_t>(word >> 8);
-        out[26] = static_cast<std::uint8_t>(word >> 16);
-      }
-    }
+    const CellLines cell_lines{
+        cell.glyph,    cell.glyph_lines,   lines,
+        nine,          cell.ninth_repeats, paint.underline ? frame_.underline_line : -1,
+        &paint.colours};
+    paint_cell_lines_(cell_lines, cell_out, stride, column + 1 < whole_cells_);
     cell_out += nine ? 27 : 24;
-  };
-  for (int column = 0; column + 1 < whole_cells_; ++column)
-    paint_cell(column, true);
-  if (whole_cells_ > 0) paint_cell(whole_cells_ - 1, false);
+  }
   return whole_cells_;
 }
 

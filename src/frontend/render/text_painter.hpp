@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "frontend/render/cell_lines.hpp"
 #include "frontend/render/render_options.hpp"
 #include "frontend/render/rgb_image.hpp"
 #include "frontend/render/text_frame.hpp"
@@ -73,6 +74,7 @@ class TextRowPainter {
   int rows_;
   int whole_cells_ = 0;
   bool fast_ = false;
+  CellLinePainter paint_cell_lines_ = nullptr;
 };
 
 // Paints the border below the display area.

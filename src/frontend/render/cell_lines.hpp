@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "frontend/render/rgb_image.hpp"
+
+namespace pcscreen::frontend {
+
+// One attribute's colours over the nine dots of a cell line: 27 RGB bytes, then zeros.
+struct alignas(32) CellColours {
+  std::array<std::uint8_t, 32> background{};
+  std::array<std::uint8_t, 32> difference{};  // foreground ^ background
+
+  CellColours() = default;
+  CellColours(Rgb foreground, Rgb background);
+};
+
+// The lines of one text cell, eight or nine dots wide, one dot a pixel.
+struct CellLines {
+  const std::uint8_t* glyph = nullptr;  // the glyph's rows in the font
+  int glyph_lines = 0;                  // how many of them the font holds (rows below are blank)
+  int lines = 0;                        // how many lines to paint
+  bool nine = false;                    // nine dots wide
+  bool ninth_repeats = false;           // the ninth dot repeats the eighth (line characters)
+  int underline = -1;                   // the line painted all foreground, or -1
+  const CellColours* colours = nullptr;
+};
+
+// Paints a cell's lines at `out`, `stride` bytes apart: 24 or 27 bytes a line. With `spill`
+// set a painter may also write up to 32 bytes a line, bytes that a cell to the right paints
+// over afterwards.
+using CellLinePainter = void (*)(const CellLines& cell, std::uint8_t* out, std::ptrdiff_t stride,
+                                 bool spill);
+
+// Plain C++, for every machine.
+void paint_cell_lines_portable(const CellLines& cell, std::uint8_t* out, std::ptrdiff_t stride,
+                               bool spill);
+// With AVX2 (one 32-byte store a line) where the processor has it, or null.
+CellLinePainter simd_cell_line_painter();
+// The fastest painter this processor runs.
+CellLinePainter cell_line_painter();
+
+}  // namespace pcscreen::frontend

@@ -1,0 +1,83 @@
+#include "frontend/render/cell_lines.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pcscreen::frontend {
+namespace {
+
+constexpr Rgb kForeground{0xFC, 0x54, 0x12};
+constexpr Rgb kBackground{0x00, 0xA8, 0x7E};
+constexpr std::ptrdiff_t kStride = 40;  // room for a painter's 32-byte stores
+constexpr std::uint8_t kUntouched = 0x5A;
+
+struct CellCase {
+  bool nine;
+  bool ninth_repeats;
+  int underline;
+};
+
+void PrintTo(const CellCase& c, std::ostream* os) {
+  *os << (c.nine ? "nine" : "eight") << " dots, ninth " << (c.ninth_repeats ? "repeats" : "blank")
+      << ", underline " << c.underline;
+}
+
+// Every glyph row 00h-FFh, 16 rows to a glyph, of which the font holds 14 (two blank below).
+std::vector<std::uint8_t> all_rows() {
+  std::vector<std::uint8_t> rows(256);
+  for (int i = 0; i < 256; ++i)
+    rows[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 37 + 11);
+  return rows;
+}
+
+class CellLinePainters : public testing::TestWithParam<CellCase> {};
+
+// Each dot is the foreground where the glyph (or the underline, or the repeated eighth dot)
+// sets it and the background elsewhere, the same for the portable painter, with and without
+// spilling, and the SIMD one; without spilling nothing past the cell's bytes is written.
+TEST_P(CellLinePainters, PaintTheDotsOfTheGlyph) {
+  const CellCase& c = GetParam();
+  const std::vector<std::uint8_t> rows = all_rows();
+  const CellColours colours(kForeground, kBackground);
+  const int width = c.nine ? 9 : 8;
+  std::vector<CellLinePainter> painters = {paint_cell_lines_portable};
+  if (simd_cell_line_painter() != nullptr) painters.push_back(simd_cell_line_painter());
+  for (std::size_t first = 0; first + 16 <= rows.size(); first += 16) {
+    const CellLines cell{&rows[first], 14, 16, c.nine, c.ninth_repeats, c.underline, &colours};
+    for (const CellLinePainter painter : painters) {
+      for (const bool spill : {false, true}) {
+        std::vector<std::uint8_t> out(16 * kStride, kUntouched);
+        painter(cell, out.data(), kStride, spill);
+        for (int line = 0; line < 16; ++line) {
+          const unsigned glyph = line < 14 ? rows[first + static_cast<std::size_t>(line)] : 0u;
+          for (int dot = 0; dot < width; ++dot) {
+            bool lit =
+                dot < 8 ? ((glyph >> (7 - dot)) & 1u) != 0 : c.ninth_repeats && (glyph & 1u) != 0;
+            if (line == c.underline) lit = true;
+            const Rgb expected = lit ? kForeground : kBackground;
+            const std::uint8_t* pixel = &out[static_cast<std::size_t>(line * kStride + 3 * dot)];
+            ASSERT_EQ(pixel[0], expected.r) << "glyph row " << first + line << " dot " << dot;
+            ASSERT_EQ(pixel[1], expected.g);
+            ASSERT_EQ(pixel[2], expected.b);
+          }
+          if (!spill) {
+            for (int byte = 3 * width; byte < kStride; ++byte)
+              ASSERT_EQ(out[static_cast<std::size_t>(line * kStride + byte)], kUntouched);
+          }
+        }
+      }
+    }
+  }
+  if (simd_cell_line_painter() == nullptr) {
+    GTEST_LOG_(INFO) << "no SIMD painter on this processor; the portable one is used";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, CellLinePainters,
+                         testing::Values(CellCase{false, false, -1}, CellCase{true, false, -1},
+                                         CellCase{true, true, -1}, CellCase{true, false, 13},
+                                         CellCase{false, false, 15}, CellCase{true, true, 0}));
+
+}  // namespace
+}  // namespace pcscreen::frontend
