@@ -134,6 +134,15 @@ TEST(Keyboard, TheBufferIsTheBiosDataRing) {
   EXPECT_EQ(got, "abcdefghijklmno");
 }
 
+// A tail the head never reaches (odd, where the ring steps by words) does not hang the count.
+TEST(Keyboard, ABrokenRingCountsAsFullInsteadOfHanging) {
+  Machine m;
+  m.write16(FarPtr{0x1C, 0x40}, 0x21);
+  EXPECT_EQ(m.keyboard().buffered(), 0x8000u);
+  m.write16(FarPtr{0x1C, 0x40}, 0x1E);
+  EXPECT_EQ(m.keyboard().buffered(), 0u);
+}
+
 TEST(Keyboard, TheCompatibleReadSkipsExtendedOnlyKeysWhichTheEnhancedReadReports) {
   Machine m;
   m.keyboard().press(K::kF11);

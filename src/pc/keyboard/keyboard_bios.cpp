@@ -99,9 +99,13 @@ std::optional<std::uint16_t> KeyboardBios::peek_buffer() const {
 }
 
 std::size_t KeyboardBios::buffered() const {
+  // A program may break the buffer's pointers (a tail the head never reaches, a ring outside
+  // the data segment): no ring holds more words than the segment, so the count stops there and
+  // such a buffer counts as full.
+  constexpr std::size_t kMostWords = 0x8000;
   std::size_t n = 0;
   for (std::uint16_t p = bios_.word(BiosDataArea::kKeyHead);
-       p != bios_.word(BiosDataArea::kKeyTail); p = advance(p)) {
+       p != bios_.word(BiosDataArea::kKeyTail) && n < kMostWords; p = advance(p)) {
     ++n;
   }
   return n;

@@ -7,7 +7,6 @@ namespace pcscreen::pc {
 namespace {
 
 constexpr std::uint16_t kCounter0 = 0x40;
-constexpr std::uint16_t kCounter2 = 0x42;
 constexpr std::uint16_t kControl = 0x43;
 constexpr std::uint16_t kSystemControl = 0x61;
 
