@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -11,27 +10,11 @@
 #include "apps/edit/text_codec.hpp"
 #include "live/input_event.hpp"
 #include "live/key_script.hpp"
-#include "pc/core/machine.hpp"
-#include "pc/core/machine_fault.hpp"
-#include "pc/core/machine_snapshot.hpp"
+#include "support/event_machine.hpp"
 
 namespace pcscreen::fuzz {
 
-// A PC with a mouse that takes a script's events, put back after every input.
-struct EditorTarget::Machine {
-  Machine()
-      : machine([] {
-          pc::MachineConfig config;
-          config.mouse_buttons = 3;
-          return config;
-        }()) {
-    snapshot.emplace(machine);
-  }
-  pc::Machine machine;
-  std::optional<pc::MachineSnapshot> snapshot;
-};
-
-EditorTarget::EditorTarget() : machine_(std::make_unique<Machine>()) {}
+EditorTarget::EditorTarget() : machine_(std::make_unique<EventMachine>()) {}
 EditorTarget::~EditorTarget() = default;
 
 namespace {
@@ -76,7 +59,7 @@ std::vector<std::string> EditorTarget::run(std::span<const std::uint8_t> input) 
   } catch (const live::KeyScriptError& e) {
     found.push_back(std::string("a formatted script does not parse: ") + e.what());
   }
-  machine_->snapshot->restore(machine_->machine);
+  machine_->reset();
   for (const live::ScriptLine& line : script) {
     // A pause is as long as the script says: a year of ticks would take a year to play. The
     // PC's side of a pause is the same for any length, so a few ticks show it.
@@ -85,21 +68,14 @@ std::vector<std::string> EditorTarget::run(std::span<const std::uint8_t> input) 
     // Likewise a wheel of millions of steps is that many presses of a cursor key.
     if (auto* wheel = std::get_if<live::Wheel>(&event))
       wheel->steps = std::clamp(wheel->steps, -8, 8);
-    try {
-      if (!live::inject(machine_->machine, event)) {
-        // A key name the keyboard does not know is found when the script is played, as the
-        // format has it; every other event a script parses to is one the PC takes.
-        if (std::holds_alternative<live::KeyPress>(event)) break;
+    const EventMachine::Fed fed = machine_->feed(event, found);
+    if (fed == EventMachine::Fed::kEnded) break;
+    if (fed == EventMachine::Fed::kRefused) {
+      // A key name the keyboard does not know is found when the script is played, as the
+      // format has it; every other event a script parses to is one the PC takes.
+      if (!std::holds_alternative<live::KeyPress>(event))
         found.push_back("line " + std::to_string(line.line) + " parses but the PC refuses it");
-        break;
-      }
-    } catch (const pc::MachineFault& e) {
-      if (!std::string_view(e.what()).starts_with("Ctrl+C")) found.emplace_back(e.what());
       break;
-    }
-    while (machine_->machine.keyboard().buffered() > 8) {
-      platform::Regs regs{.ax = 0x1000};  // the extended read takes every key there is
-      machine_->machine.interrupt(0x16, regs);
     }
   }
   return found;

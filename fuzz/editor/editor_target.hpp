@@ -9,6 +9,8 @@
 
 namespace pcscreen::fuzz {
 
+class EventMachine;
+
 // The editor's inputs from outside: the bytes of the files it opens and the text of key
 // scripts. The first byte of an input chooses:
 //   even: file bytes (the rest of the input), decoded into lines and encoded again, which must
@@ -28,8 +30,7 @@ class EditorTarget {
   std::vector<std::string> run(std::span<const std::uint8_t> input);
 
  private:
-  struct Machine;
-  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<EventMachine> machine_;
 };
 
 int editor_one_input(EditorTarget& target, const std::uint8_t* data, std::size_t size);

@@ -4,16 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 
 #include "frontend/terminal/input/terminal_input_parser.hpp"
 #include "live/input_event.hpp"
 #include "live/key_script.hpp"
-#include "pc/core/machine.hpp"
-#include "pc/core/machine_fault.hpp"
-#include "pc/core/machine_snapshot.hpp"
 #include "support/byte_source.hpp"
+#include "support/event_machine.hpp"
 
 namespace pcscreen::fuzz {
 
@@ -28,21 +25,7 @@ constexpr auto kLongestWait =
 
 }  // namespace
 
-// A PC with a mouse that takes the events, put back after every input.
-struct TerminalInputTarget::Machine {
-  Machine()
-      : machine([] {
-          pc::MachineConfig config;
-          config.mouse_buttons = 3;
-          return config;
-        }()) {
-    snapshot.emplace(machine);
-  }
-  pc::Machine machine;
-  std::optional<pc::MachineSnapshot> snapshot;
-};
-
-TerminalInputTarget::TerminalInputTarget() : machine_(std::make_unique<Machine>()) {}
+TerminalInputTarget::TerminalInputTarget() : machine_(std::make_unique<EventMachine>()) {}
 TerminalInputTarget::~TerminalInputTarget() = default;
 
 std::vector<std::string> TerminalInputTarget::run(std::span<const std::uint8_t> input) {
@@ -79,24 +62,14 @@ std::vector<std::string> TerminalInputTarget::run(std::span<const std::uint8_t> 
     found.push_back(std::to_string(events.size()) + " events from " + std::to_string(bytes) +
                     " bytes");
   }
-  machine_->snapshot->restore(machine_->machine);
+  machine_->reset();
   for (const live::InputEvent& event : events) {
-    try {
-      if (!live::inject(machine_->machine, event)) {
-        found.push_back("the PC does not take an event the parser made: " +
-                        live::format_event(event));
-        break;
-      }
-    } catch (const pc::MachineFault& e) {
-      // Ctrl+C with nothing on interrupt 23h ends the program, as DOS does: a key the user
-      // may press, not a fault of the parser.
-      if (!std::string_view(e.what()).starts_with("Ctrl+C")) found.emplace_back(e.what());
+    const EventMachine::Fed fed = machine_->feed(event, found);
+    if (fed == EventMachine::Fed::kEnded) break;
+    if (fed == EventMachine::Fed::kRefused) {
+      found.push_back("the PC does not take an event the parser made: " +
+                      live::format_event(event));
       break;
-    }
-    // Keep the keyboard buffer from filling: the keys are taken as a program would read them.
-    while (machine_->machine.keyboard().buffered() > 8) {
-      platform::Regs regs{.ax = 0x1000};  // the extended read takes every key there is
-      machine_->machine.interrupt(0x16, regs);
     }
   }
   return found;

@@ -9,6 +9,8 @@
 
 namespace pcscreen::fuzz {
 
+class EventMachine;
+
 // The terminal input parser under fuzzing: the bytes a terminal might send, arriving in pieces
 // at chosen times, with the front end's flushes when a deadline passes. Checks that it never
 // stalls (every deadline it asks for lies within its longest timeout, and once time has passed
@@ -28,8 +30,7 @@ class TerminalInputTarget {
   std::vector<std::string> run(std::span<const std::uint8_t> input);
 
  private:
-  struct Machine;
-  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<EventMachine> machine_;
 };
 
 int terminal_input_one_input(TerminalInputTarget& target, const std::uint8_t* data,
