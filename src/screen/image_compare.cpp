@@ -1,5 +1,7 @@
 #include "screen/image_compare.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -45,7 +47,15 @@ std::size_t last_before(const std::uint8_t* a, const std::uint8_t* b, std::size_
 
 __attribute__((target("avx512f,avx512bw"))) std::size_t first_difference_avx512(
     const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-  std::size_t i = 0;
+  // The first bytes up to a 64-byte boundary of `a` go alone, so that the loads of `a` never
+  // split a cache line: of the two images at most one then does, however the host placed them.
+  std::size_t i = std::min<std::size_t>(n, (64 - (reinterpret_cast<std::uintptr_t>(a) & 63)) & 63);
+  if (i > 0) {
+    const __mmask64 head = (~std::uint64_t{0}) >> (64 - i);
+    const __mmask64 m = _mm512_mask_cmpneq_epi8_mask(head, _mm512_maskz_loadu_epi8(head, a),
+                                                     _mm512_maskz_loadu_epi8(head, b));
+    if (m != 0) return static_cast<std::size_t>(__builtin_ctzll(m));
+  }
   for (; i + 256 <= n; i += 256) {
     const __mmask64 m0 =
         _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(a + i), _mm512_loadu_si512(b + i));
@@ -77,7 +87,17 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t first_difference_avx512(
 
 __attribute__((target("avx512f,avx512bw"))) std::size_t last_difference_avx512(
     const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  // From the end back to a 64-byte boundary of `a` first, for the same reason as above.
   std::size_t end = n;
+  const std::size_t tail = std::min<std::size_t>(n, (reinterpret_cast<std::uintptr_t>(a) + n) & 63);
+  if (tail > 0) {
+    const __mmask64 mask = (~std::uint64_t{0}) >> (64 - tail);
+    const __mmask64 m =
+        _mm512_mask_cmpneq_epi8_mask(mask, _mm512_maskz_loadu_epi8(mask, a + n - tail),
+                                     _mm512_maskz_loadu_epi8(mask, b + n - tail));
+    if (m != 0) return n - tail + 63 - static_cast<std::size_t>(__builtin_clzll(m));
+    end = n - tail;
+  }
   for (; end >= 64; end -= 64) {
     const __mmask64 m =
         _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(a + end - 64), _mm512_loadu_si512(b + end - 64));

@@ -56,5 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
                     CompareCase{8000, {4001}}, CompareCase{6600, {127, 6599}},
                     CompareCase{4000, {3968, 3969}}));
 
+// The wide compares start at an edge of the first image's cache lines: wherever the two
+// images lie against those edges, the answers are the same as a byte-by-byte search's.
+TEST(ImageCompareAlignment, EveryPlaceOfTheImagesGivesTheSameAnswer) {
+  constexpr std::size_t kBytes = 4000;
+  alignas(64) static std::uint8_t a[kBytes + 128], b[kBytes + 128];
+  for (std::size_t offset = 0; offset < 64; ++offset) {
+    const std::size_t other = (offset * 5 + 17) % 64;  // the second image on another edge
+    for (const std::size_t changed :
+         {kBytes, std::size_t{0}, std::size_t{1}, std::size_t{62}, std::size_t{63}, std::size_t{64},
+          std::size_t{127}, std::size_t{2000}, std::size_t{3936}, std::size_t{3998},
+          std::size_t{3999}}) {
+      std::uint8_t* x = a + offset;
+      std::uint8_t* y = b + other;
+      for (std::size_t i = 0; i < kBytes; ++i)
+        x[i] = y[i] = static_cast<std::uint8_t>(i * 13);
+      if (changed < kBytes) y[changed] ^= 0x08;
+      EXPECT_EQ(first_difference(x, y, kBytes), changed) << offset << " " << changed;
+      EXPECT_EQ(last_difference(x, y, kBytes), changed) << offset << " " << changed;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pcscreen::screen
