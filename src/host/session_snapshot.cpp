@@ -5,20 +5,12 @@
 #include <type_traits>
 
 #include "host/session.hpp"
+#include "pc/core/member_copy.hpp"
 
 namespace pcscreen::host {
 
-namespace {
-
-template <typename... T>
-std::tuple<std::remove_cvref_t<T>...> copy_of(const std::tuple<T&...>& members) {
-  return members;
-}
-
-template <typename Members>
-using Copy = decltype(copy_of(std::declval<Members>()));
-
-}  // namespace
+using pc::Copy;
+using pc::copy_of;
 
 auto SessionSnapshot::host_members(ReferenceHost& h) {
   return std::tie(h.errors_, h.call_scratch_, h.program_data_, h.calls_, h.last_dirty_,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/core/machine.hpp"
+#include "pc/core/member_copy.hpp"
 #include "pc/dos/dos_services.hpp"
 #include "pc/keyboard/keyboard.hpp"
 #include "pc/mouse/mouse_driver.hpp"
@@ -19,19 +20,6 @@
 #include "pc/video/video_bios.hpp"
 
 namespace pcscreen::pc {
-
-namespace {
-
-// The values behind a tuple of member references.
-template <typename... T>
-std::tuple<std::remove_cvref_t<T>...> copy_of(const std::tuple<T&...>& members) {
-  return members;
-}
-
-template <typename Members>
-using Copy = decltype(copy_of(std::declval<Members>()));
-
-}  // namespace
 
 auto MachineSnapshot::core_members(MachineCore& c) {
   return std::tie(c.trace_, c.clock_, c.next_firmware_offset_, c.next_bound_offset_,
