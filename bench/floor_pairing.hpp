@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A case beside its floor in the same run: batches of the case and of the floor (a memcpy,

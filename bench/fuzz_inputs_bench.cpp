@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cheap machine: a booted session put back by its snapshot, against building and booting a
 // new one; and fuzzer inputs (driver call sequences from the committed corpus) run one after
 // another, each on a fresh PC. Goal: at least 1,000 call-sequence inputs a second per core.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The refresh of a text screen on the emulated VGA, beside a memcmp of the same bytes (shadow
 // against mirror) in the same run. Goals for 80 x 25: an unchanged refresh within 1.2x of the
 // memcmp, a refresh with one changed cell within 5x. The 80 x 50 and 132 x 25 screens show how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the emulated display, each beside a memcpy of the picture's RGB bytes in the same
 // run. Goals: a mode 12h frame within 2x of the memcpy, an 80 x 25 text frame within 3x.
 // The frames are painted whole (the renderer forgets its last frame first); the "one changed"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pcscreen's terminal encoder against ncurses on the same work, from one application script,
 // in one run. Each benchmark is one step of the script; every iteration does the step's work
 // on both sides and brings each terminal up to date:

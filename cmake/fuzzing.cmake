@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fuzz preset: every target instrumented for libFuzzer's coverage and built with
 # AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets link libFuzzer itself.
 option(PCSCREEN_FUZZ "Build the libFuzzer targets (clang)" OFF)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation: the libraries with their headers, the CMake package (pcscreen::pcscreen,
 # pcscreen::pcscreen_static), the pkg-config file, the pcscreen tool, the documentation and
 # the examples.

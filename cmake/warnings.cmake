@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings for every project target; -Werror in CI.
 add_library(pcscreen_warnings INTERFACE)
 target_compile_options(pcscreen_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs pcscreen into a temporary prefix, then builds each example outside the tree against
 # that prefix alone, through find_package(pcscreen) and through pkg-config, runs it headless
 # from its key script (examples/*/check.keys) and compares the text dump of the screen it left

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes sure the Debian packages that building and testing pcscreen need are installed.
 # As root it installs what is missing with apt-get; otherwise it names exactly what is missing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The first thing to run on a fresh clone: installs the Debian packages that are missing (as
 # root; otherwise it names them), builds the release preset and runs `pcscreen demo`, which
 # starts the driver on an emulated VGA, draws an application screen, prints it and writes it

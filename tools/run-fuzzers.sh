@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz preset and runs every libFuzzer target at the same time, each on a working
 # copy of its committed corpus and reproducers, for SECONDS (default 60) with WORKERS processes
 # each (default 1). Fails when any target finds anything; the input that broke it is written to

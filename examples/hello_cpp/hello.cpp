@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hello: start the driver, write a coloured line, wait for a key, end; in C++.
 //
 //   ./hello                          live in the terminal

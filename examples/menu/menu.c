@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* menu: a small text-mode menu and dialog program, ported the way a DOS program is written
  * against the screen driver:
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver_calls/call_budget.hpp"
 
 #include "input/keyboard.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver_calls/driver_call_runner.hpp"
 
 #include <algorithm>

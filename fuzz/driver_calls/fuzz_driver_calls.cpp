@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: driver call sequences on every machine profile (see DriverCallRunner).
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the editor's file decoding and the key script format.
 #include <cstddef>
 #include <cstdint>

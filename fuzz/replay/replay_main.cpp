@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays files through a fuzz target's entry function without libFuzzer: each committed
 // corpus input and reproducer runs as the fuzzer ran it, and a broken invariant aborts.
 //

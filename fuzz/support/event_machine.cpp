@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/event_machine.hpp"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the terminal input parser, bytes to key and mouse events.
 #include <cstddef>
 #include <cstdint>

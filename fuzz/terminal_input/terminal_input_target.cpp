@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal_input/terminal_input_target.hpp"
 
 #include <array>

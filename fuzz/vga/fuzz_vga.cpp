@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the emulated VGA against a reference model of its write and read modes.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vga/vga_differential.hpp"
 
 #include <cstdio>

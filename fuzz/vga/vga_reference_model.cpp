@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vga/vga_reference_model.hpp"
 
 namespace pcscreen::fuzz {

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* pcscreen: the C interface.
  *
  * A session is one emulated PC with a host and the screen driver loaded into it. A program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // pcscreen: the C++ interface. A pcscreen::Session is one emulated PC with a host and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface: one function per function code.
 #include <cstring>
 #include <string>

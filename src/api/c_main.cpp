@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ready-made main() of the C interface, for ported programs and the examples.
 #include <iostream>
 #include <memory>

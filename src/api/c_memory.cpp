@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface: far memory, host services and input.
 #include <cstring>
 #include <string>

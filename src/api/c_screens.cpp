@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface: screenshots and program runs.
 #include <cstring>
 #include <string>

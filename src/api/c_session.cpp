@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface: sessions, errors and the raw entry point.
 #include <cstring>
 #include <string>

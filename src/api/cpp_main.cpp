@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ready-made main() of the C++ interface.
 #include <iostream>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C records must lay out exactly as the driver and the host lay out the bytes in emulated
 // memory; the compiler checks each offset against the internal layouts.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "api/session_impl.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/png_io.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/registry.hpp"
 
 #include "apps/edit/edit_app.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/detection.hpp"
 #include "display/display_types.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/display_handlers.hpp"
 
 #include "display/attributes.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/detection.hpp"
 
 namespace pcscreen::display {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/attributes.hpp"
 #include "display/display_types.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver/break_handler.hpp"
 
 namespace pcscreen::driver {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver/function_table.hpp"
 
 #include "display/display_handlers.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver/lifecycle_handlers.hpp"
 
 #include "driver/shutdown.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver/load.hpp"
 
 #include <cstring>

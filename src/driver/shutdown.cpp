@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver/shutdown.hpp"
 
 #include "display/display_types.hpp"

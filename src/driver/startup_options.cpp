@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver/startup.hpp"
 
 namespace pcscreen::driver {

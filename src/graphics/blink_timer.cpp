@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/blink_timer.hpp"
 
 #include "graphics/graphics_cursor.hpp"

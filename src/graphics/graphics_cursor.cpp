@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/graphics_cursor.hpp"
 
 #include "graphics/vga_registers.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/graphics_handlers.hpp"
 
 #include "graphics/graphics_mode.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/graphics_mode.hpp"
 
 #include "display/attributes.hpp"

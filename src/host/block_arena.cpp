@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/block_arena.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/driver_loader.hpp"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/handle_memory.hpp"
 
 #include <cstdio>

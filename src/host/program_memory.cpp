@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/program_memory.hpp"
 
 #include <stdexcept>

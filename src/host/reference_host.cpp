@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/reference_host.hpp"
 
 #include <stdexcept>

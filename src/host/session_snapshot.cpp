@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/session_snapshot.hpp"
 
 #include <stdexcept>

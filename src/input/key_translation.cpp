@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/key_translation.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/keyboard.hpp"
 
 #include "input/key_translation.hpp"

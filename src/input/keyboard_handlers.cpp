@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/input_handlers.hpp"
 #include "input/keyboard.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/mouse.hpp"
 
 #include "input/keyboard.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/mouse_shape.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "live/input_event.hpp"
 
 #include <algorithm>

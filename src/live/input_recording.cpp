@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "live/input_recording.hpp"
 
 #include "live/key_script.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "live/key_script.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "live/script_player.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "live/wall_clock_ticks.hpp"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos.hpp"
 
 namespace pcscreen::platform {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keyboard_bios.hpp"
 
 namespace pcscreen::platform {

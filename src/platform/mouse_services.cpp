@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/mouse_services.hpp"
 
 namespace pcscreen::platform {

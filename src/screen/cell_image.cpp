@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/cell_image.hpp"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/cell_operations.hpp"
 
 #include <algorithm>

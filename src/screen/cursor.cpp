@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/cursor.hpp"
 
 #include "state/driver_state.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/presentation.hpp"
 
 #include "display/attributes.hpp"

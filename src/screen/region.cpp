@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/region.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/screen_handlers.hpp"
 
 #include "screen/cell_operations.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/text_writer.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/beep.hpp"
 
 #include "platform/timer_ports.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/window_handlers.hpp"
 
 #include "graphics/graphics_mode.hpp"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The shared library exports the public interface and nothing else: every defined dynamic
 # symbol is a C function pcscreen_*, a member of pcscreen::Session or pcscreen::Error,
 # pcscreen::adapter_from_name and run_main, the type information of pcscreen::Error, or the

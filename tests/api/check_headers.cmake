@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiles every public header on its own, with nothing but include/ (and the generated
 # version header) on the include path: pcscreen.h as C99 and as C++20, the .hpp headers as
 # C++20, all with -Wall -Wextra -Werror -pedantic. A header that needs src/ or another header

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One example program, built in the tree against the shared library:
 #   example_check.sh headless BINARY EXAMPLE_DIR
 #       runs it from EXAMPLE_DIR/check.keys and compares the screen it leaves with

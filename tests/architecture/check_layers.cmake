@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when an include points from a lower layer into a higher one, when a source folder has no
 # place in the layers, or when the driver's subsystems include each other in a loop.
 #

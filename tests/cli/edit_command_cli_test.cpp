@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `pcscreen edit` on the command line: headless from a key script, and its refusals.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/cli/demo_run.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/display_rows.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/png_io.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/rgb_image.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/text_dump.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/text_painter.hpp"
 
 #include <gtest/gtest.h>

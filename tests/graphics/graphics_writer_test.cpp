@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/graphics_writer.hpp"
 
 #include <gtest/gtest.h>

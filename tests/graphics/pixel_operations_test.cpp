@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/pixel_operations.hpp"
 
 #include <gtest/gtest.h>

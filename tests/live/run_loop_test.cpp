@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "live/run_loop.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/rom_fonts.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The door's runs (out_pairs, write_bytes_under_register, write_columns_under_register) against
 // the same operations one by one, on two identical emulated PCs: the planes, the registers, the
 // virtual time, the trace and where a timer interrupt lands must all come out the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every function, driven with hostile arguments on every machine and start-up, stays within
 // the door operations docs/RELIABILITY.md allows it for the screen's size.
 #include "driver_calls/call_budget.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FN_FLUSH_KEYS ends even when the BIOS buffer never runs empty: a host whose wild pointer
 // rewrote the buffer's pointers in the BIOS data area leaves a head that never meets the tail.
 #include <gtest/gtest.h>

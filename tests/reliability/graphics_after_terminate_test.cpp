@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // After FN_TERMINATE the driver is ended: nothing it does afterwards may switch the display into
 // graphics or leave the timer vector pointing into it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse asked to move far past the screen (a key script's or a terminal's coordinates)
 // stops at the screen's edge; the scaling to virtual units does not overflow.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A restored session is the session as it was when the snapshot was taken: the same calls give
 // the same trace, the same results, the same memory and the same devices as on a new session.
 #include "host/session_snapshot.hpp"

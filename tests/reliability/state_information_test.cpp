@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS's state information (INT 10h AH=1Bh): byte 2Dh bit 0 says what bit 0 of the
 // video flags at 40:89h says, that the VGA is active.
 #include <gtest/gtest.h>

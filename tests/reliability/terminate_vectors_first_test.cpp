@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FN_TERMINATE puts back every vector it hooked before it calls the host to give the images
 // back: a free that never returns (here a service table the host overwrote, which faults the
 // emulated PC) must not leave interrupt 1Ch pointing into the driver.

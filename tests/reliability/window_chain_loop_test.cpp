@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A chain of graphics windows that the host has broken into a loop (a record opened twice, a
 // prev rewritten) costs no more to walk than the windows that joined it.
 #include <gtest/gtest.h>

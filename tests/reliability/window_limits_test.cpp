@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults the driver-call fuzzer found in the windows: a record size that wrapped in 16 bits,
 // and pixel work that grew with a planes count past the screen's four planes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FN_XOR_BAND clipped to the screen: whatever its arguments, a call touches only the bytes of
 // its lines inside the 80 byte columns, and its work is bounded by the screen.
 #include <gtest/gtest.h>

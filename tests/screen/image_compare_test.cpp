@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/image_compare.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end tests of `pcscreen run keys` in a real terminal: tmux.
 
 Each test starts its own tmux server with a fixed size and TERM, types with send-keys, reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/window/monitor_blink.hpp"
 
 #include <gtest/gtest.h>

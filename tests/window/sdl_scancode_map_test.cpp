@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 

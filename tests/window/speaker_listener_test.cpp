@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/window/speaker_listener.hpp"
 
 #include <gtest/gtest.h>

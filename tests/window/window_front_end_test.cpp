@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/window/window_front_end.hpp"
 
 #include <SDL.h>

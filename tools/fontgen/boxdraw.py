@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The shade, line and block characters B0h-DFh, drawn from their geometry at any height.
 
 Lines join at the cell edges, so neighbouring cells form unbroken frames:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Code page 437 as Unicode: the character each of the 256 codes stands for on a PC screen."""
 
 # Sixteen codes per row. 00h draws nothing (None); 01h-1Fh and 7Fh are the PC's graphic

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Builds the emulated VGA's ROM fonts (8x8, 8x14 and 8x16, code page 437 order).
 
 Each glyph comes from one of three places, in this order:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Parser for the hand-drawn glyph sources in handdrawn/font<height>.txt.
 
 A glyph is a header line "# XX c note", with XX its code in hex, c the character and an

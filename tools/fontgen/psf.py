@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reader for PSF1 console fonts (gzip-compressed or plain) with a Unicode table."""
 
 import gzip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/edit_app.hpp"
 
 #include <memory>

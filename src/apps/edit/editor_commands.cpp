@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of the editor, from the menus and the shortcut keys.
 #include <charconv>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/editor_session.hpp"
 
 #include "apps/edit/dialogs.hpp"

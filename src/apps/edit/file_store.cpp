@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/file_store.hpp"
 
 #include <fcntl.h>

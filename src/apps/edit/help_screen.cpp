@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/help_screen.hpp"
 
 #include <algorithm>

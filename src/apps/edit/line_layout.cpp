@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/line_layout.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/palette_dialog.hpp"
 
 #include <algorithm>

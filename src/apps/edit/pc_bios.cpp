@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/pc_bios.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/text_editor.hpp"
 
 #include <algorithm>

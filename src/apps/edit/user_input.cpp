@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/user_input.hpp"
 
 #include "apps/edit/pc_bios.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/window_memory.hpp"
 
 #include "host/reference_host.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/keys/keys_app.hpp"
 
 #include <algorithm>

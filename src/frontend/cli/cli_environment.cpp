@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/cli/cli_environment.hpp"
 
 #include <unistd.h>

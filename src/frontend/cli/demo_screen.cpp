@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/cli/demo_screen.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/cli/edit_command.hpp"
 
 #include <CLI/CLI.hpp>

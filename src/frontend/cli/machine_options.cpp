@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/cli/machine_options.hpp"
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/cli/run_command.hpp"
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/cli/screenshot.hpp"
 
 #include "frontend/render/png_io.hpp"

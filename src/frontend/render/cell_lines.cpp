@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/cell_lines.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/display_hardware.hpp"
 
 #include "pc/core/machine.hpp"

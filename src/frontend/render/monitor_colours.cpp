@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/monitor_colours.hpp"
 
 namespace pcscreen::frontend {

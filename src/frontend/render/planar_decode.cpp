@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/planar_decode.hpp"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/renderer.hpp"
 
 #include <algorithm>

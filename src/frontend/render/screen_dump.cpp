@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/render/screen_dump.hpp"
 
 #include <cstdio>

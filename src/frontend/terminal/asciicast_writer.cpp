@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/asciicast_writer.hpp"
 
 #include <chrono>

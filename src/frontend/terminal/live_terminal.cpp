@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/live_terminal.hpp"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/terminal_device.hpp"
 
 #include <sys/ioctl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/terminal_front_end.hpp"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/terminal_modes.hpp"
 
 #include "frontend/terminal/input/terminal_protocol.hpp"

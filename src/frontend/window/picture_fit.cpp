@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/window/picture_fit.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/window/sdl_scancode_map.hpp"
 
 #include <algorithm>

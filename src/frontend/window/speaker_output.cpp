@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/window/speaker_output.hpp"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/window/square_wave.hpp"
 
 #include <algorithm>

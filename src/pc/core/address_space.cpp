@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/core/address_space.hpp"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/core/machine.hpp"
 
 #include "pc/core/bios_data_area.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/core/port_bus.hpp"
 
 namespace pcscreen::pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/core/timer_bios.hpp"
 
 namespace pcscreen::pc {

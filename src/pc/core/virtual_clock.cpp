@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/core/virtual_clock.hpp"
 
 namespace pcscreen::pc {

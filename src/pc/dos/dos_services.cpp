@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/dos/dos_services.hpp"
 
 #include "pc/core/machine_fault.hpp"

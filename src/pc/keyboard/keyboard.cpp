@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/keyboard/keyboard.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/keyboard/keyboard_bios.hpp"
 
 #include "pc/keyboard/input_exhausted.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/keyboard/keyboard_controller.hpp"
 
 #include "pc/core/machine_core.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/keyboard/scan_code_table.hpp"
 
 #include <array>

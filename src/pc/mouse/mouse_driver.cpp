@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/mouse/mouse_driver.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/mouse/mouse_driver_cursor.hpp"
 
 #include "pc/video/vga.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/sound/speaker_pit_counter.hpp"
 
 namespace pcscreen::pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/default_palettes.hpp"
 
 namespace pcscreen::pc {

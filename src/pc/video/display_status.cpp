@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/display_status.hpp"
 
 namespace pcscreen::pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/mode_control.hpp"
 
 namespace pcscreen::pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/vga.hpp"
 
 #include "pc/core/machine_core.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/vga_attribute_controller.hpp"
 
 namespace pcscreen::pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/vga_dac.hpp"
 
 namespace pcscreen::pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/vga_planes.hpp"
 
 namespace pcscreen::pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/video_bios.hpp"
 
 #include <algorithm>

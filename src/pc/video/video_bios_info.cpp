@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/mode_control.hpp"
 #include "pc/video/video_bios.hpp"
 #include "pc/video/video_rom.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/crtc.hpp"
 #include "pc/video/video_bios.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video/video_ports.hpp"
 
 namespace pcscreen::pc {

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Every function of pcscreen.h called from C: what each does, and each error path (a null
  * handle, a null argument, a bad code, a failed allocation) giving its code without a crash. */
 #include "c_api_cases.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The C interface's test cases, written in C99 against pcscreen.h alone. Each case returns
  * null when it passes, or a message naming the failed check. */
 #ifndef PCSCREEN_TESTS_C_API_CASES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor run headless from key scripts, as a user works it: the saved bytes, the screen's
 // text and the status line are checked.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """`pcscreen edit` as people meet it: live in a real terminal (tmux), typed at with send-keys.
 
     edit_tmux_test.py PCSCREEN

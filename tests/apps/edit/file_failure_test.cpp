@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that cannot be read or written: a clear message, and nothing lost.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menus, dialogs and picture windows are popup windows: closing them gives back exactly the
 // screen they covered, in text and in the graphics mode.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random key scripts (seeded, so every run is the same) never crash the editor, never leave
 // the display different from what a full redraw gives, and never lose text: after any script
 // the document saved and opened again is the same document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The View menu's screen modes, each a new start-up of the driver, and the Shell, a suspend
 // and a new start-up: the editor comes back with the same text on a screen of the new shape.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/edit/text_codec.hpp"
 
 #include <gtest/gtest.h>

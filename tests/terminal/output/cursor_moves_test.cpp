@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/cursor_moves.hpp"
 
 #include <gtest/gtest.h>

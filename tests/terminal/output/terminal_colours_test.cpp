@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/terminal_colours.hpp"
 
 #include <gtest/gtest.h>

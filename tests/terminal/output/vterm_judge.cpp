@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vterm_judge.hpp"
 
 #include <vterm.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/input/terminal_input_parser.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/input/terminal_keys.hpp"
 
 #include <array>

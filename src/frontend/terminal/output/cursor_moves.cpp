@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/cursor_moves.hpp"
 
 namespace pcscreen::frontend::terminal {

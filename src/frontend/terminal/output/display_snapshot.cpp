@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/display_snapshot.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/half_blocks.hpp"
 
 #include <vector>

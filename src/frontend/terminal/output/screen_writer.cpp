@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/screen_writer.hpp"
 
 #include <algorithm>

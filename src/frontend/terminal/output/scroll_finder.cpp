@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/scroll_finder.hpp"
 
 #include <algorithm>

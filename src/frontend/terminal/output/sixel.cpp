@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/sixel.hpp"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/terminal_caps.hpp"
 
 #include <array>

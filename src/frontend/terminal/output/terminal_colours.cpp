@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/terminal_colours.hpp"
 #include "frontend/render/ansi_colours.hpp"
 
