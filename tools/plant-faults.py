@@ -167,9 +167,9 @@ class Worker:
         os.makedirs(self.dir, exist_ok=True)
         if os.path.isdir(self.source):
             shutil.rmtree(self.source)
-        # copy2 keeps the modification times, so a build folder kept from a run before
-        # rebuilds only what changed since.
-        shutil.copytree(ROOT, self.source, symlinks=True,
+        # Fresh modification times: a build folder kept from a run before rebuilds every
+        # source (from the cache), so no object of a fault planted then survives.
+        shutil.copytree(ROOT, self.source, symlinks=True, copy_function=shutil.copy,
                         ignore=lambda folder, names: [n for n in names if n in (".git", "build")
                                                       and folder == ROOT])
         subprocess.run(["cmake", "-S", self.source, "-B", self.build, "-G", "Ninja",
