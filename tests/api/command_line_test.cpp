@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -267,6 +268,61 @@ INSTANTIATE_TEST_SUITE_P(Options, CommandLine, ::testing::ValuesIn(kOptions),
                          [](const ::testing::TestParamInfo<OptionCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// --- what it says ---
+
+// The main's run with its standard error caught in a file.
+std::pair<int, std::string> run_main_telling(std::vector<std::string> words,
+                                             const pcscreen_profile* profile) {
+  words.insert(words.begin(), "probe");
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const Folder folder;
+  const std::string path = folder.file("stderr");
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(file, 2);
+  ::close(file);
+  Seen seen;
+  const int status =
+      pcscreen_main(static_cast<int>(words.size()), argv.data(), profile, probe, &seen);
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  return {status, read_file(path)};
+}
+
+TEST(CommandLineMessages, SayWhatWentWrongOnStandardError) {
+  pcscreen_profile three_buttons{};
+  three_buttons.mouse_buttons = 3;
+  pcscreen_profile seven_buttons{};
+  seven_buttons.mouse_buttons = 7;
+  const struct {
+    std::vector<std::string> words;
+    const pcscreen_profile* profile;
+    int exit_status;
+    const char* said;  // null: nothing at all
+  } cases[] = {
+      {{"--keys", "Esc F1 F2"}, nullptr, 5, "the program returned with 2 events of its input left"},
+      {{"--keys", "Esc"}, nullptr, 5, nullptr},
+      {{}, &three_buttons, 0, nullptr},
+      {{}, &seven_buttons, 2, "a mouse has 2 or 3 buttons"},
+      {{"--bogus"}, nullptr, 2, "probe: unknown option \"--bogus\" (see probe --help)"},
+      {{"--adapter", "cga", "--rows", "50"}, nullptr, 2, "no text mode with 50 rows"},
+  };
+  for (const auto& c : cases) {
+    const auto [status, said] = run_main_telling(c.words, c.profile);
+    EXPECT_EQ(status, c.exit_status) << said;
+    if (c.said == nullptr) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+  }
+}
 
 // --- in a terminal ---
 
