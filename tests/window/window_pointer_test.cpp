@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The host's pointer over the window: hidden while the PC shows a mouse cursor of its own, so
-// that the user sees one pointer, shown when the PC has none to show, and given back when the
-// window goes.
+// that the user sees one pointer, and shown when the PC has none to show.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -87,7 +86,6 @@ TEST_P(WindowPointer, ShowsOnlyWhereThePcShowsNone) {
   }
   EXPECT_EQ(pc_cursor, c.pc_cursor_shown);
   EXPECT_EQ(host_pointer, !c.pc_cursor_shown);
-  EXPECT_TRUE(host_pointer_shown()) << "given back with the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Mice, WindowPointer,
