@@ -29,9 +29,11 @@ set(layers
     "frontend/terminal/output:frontend/render"
     "frontend/terminal:frontend/terminal/input,frontend/terminal/output"
     "frontend/window:live,frontend/render"
+    "frontend/web:frontend/window"
     "frontend/cli:apps,frontend/terminal,frontend/window"
     "cli:frontend/cli"
-    "api:frontend/terminal,frontend/window")
+    "api:frontend/terminal,frontend/window,frontend/web"
+    "frontend/web/page:frontend/cli,api")
 
 set(units "")
 foreach(entry IN LISTS layers)
