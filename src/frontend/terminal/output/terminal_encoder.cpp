@@ -46,7 +46,11 @@ TermColour common_background(const CellGrid& grid) {
 }  // namespace
 
 TerminalEncoder::TerminalEncoder(TerminalCaps caps)
-    : caps_(caps), reader_(caps.colours), half_blocks_(caps.colours), writer_(writer_options()) {}
+    : caps_(caps),
+      reader_(caps.colours),
+      half_blocks_(caps.colours),
+      recovered_(caps.colours, BlockSymbols::kQuadrants),
+      writer_(writer_options()) {}
 
 ScreenWriter::Options TerminalEncoder::writer_options() const {
   // The Linux console and terminals of its kind, which have sixteen colours, lack REP and
@@ -82,8 +86,16 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
   writer_.out().clear();
   writer_.out().reserve(16384);  // kept from frame to frame
   if (caps_.cols > 0 && caps_.rows > 0) {
+    const GraphicsView view = graphics_view_of(caps_);
     if (reader_.read_text(machine, text_)) {
-      update_text();
+      update_text(text_, Showing::kText);
+    } else if (view == GraphicsView::kText &&
+               (!(valid_ && showing_ == Showing::kRecoveredText) ||
+                reader_.picture_changed(machine)) &&
+               recovered_.read(machine, recovered_text_)) {
+      update_text(recovered_text_, Showing::kRecoveredText);
+    } else if (view == GraphicsView::kText && valid_ && showing_ == Showing::kRecoveredText) {
+      // Nothing changed on the graphics screen the terminal shows as text.
     } else {
       // The picture is drawn again only when the planes or registers changed since the last
       // look, or the terminal does not show it.
@@ -92,7 +104,7 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
           valid_ && (showing_ == Showing::kHalfBlocks || showing_ == Showing::kSixel);
       if (changed || !shown) {
         const RgbImage picture = DisplayReader::read_picture(machine);
-        if (caps_.sixel) {
+        if (view == GraphicsView::kSixel) {
           update_sixel(picture);
         } else {
           update_half_blocks(picture);
@@ -111,8 +123,8 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
   return frame;
 }
 
-void TerminalEncoder::update_text() {
-  const CellGrid& screen = text_.grid;
+void TerminalEncoder::update_text(const TextSnapshot& text, Showing showing) {
+  const CellGrid& screen = text.grid;
   const bool clipped = screen.cols > caps_.cols || screen.rows > caps_.rows;
   const int cols = std::min(screen.cols, caps_.cols);
   // A clipped screen leaves the terminal's last row to the note that says so.
@@ -125,10 +137,10 @@ void TerminalEncoder::update_text() {
     view = &view_;
   }
 
-  const bool fresh = !valid_ || showing_ != Showing::kText || screen_cols_ != screen.cols ||
-                     screen_rows_ != screen.rows;
+  const bool fresh =
+      !valid_ || showing_ != showing || screen_cols_ != screen.cols || screen_rows_ != screen.rows;
   if (fresh) {
-    start(Showing::kText);
+    start(showing);
     screen_cols_ = screen.cols;
     screen_rows_ = screen.rows;
     // Where the screen covers the whole terminal, the clear leaves its commonest background
@@ -150,7 +162,7 @@ void TerminalEncoder::update_text() {
   dirty_.assign(static_cast<std::size_t>(rows), false);
   int dirty = 0;
   for (int r = 0; r < rows; ++r) {
-    const bool changed = fresh || text_.row_changed(r);
+    const bool changed = fresh || text.row_changed(r);
     dirty_[static_cast<std::size_t>(r)] = changed;
     dirty += changed ? 1 : 0;
   }
@@ -174,7 +186,7 @@ void TerminalEncoder::update_text() {
     if (dirty_[static_cast<std::size_t>(r)]) writer_.paint_row(r, view->row(r));
   }
 
-  CursorState cursor = text_.cursor;
+  CursorState cursor = text.cursor;
   cursor.visible = cursor.visible && cursor.row < rows && cursor.col < cols;
   writer_.place_cursor(cursor);
 }

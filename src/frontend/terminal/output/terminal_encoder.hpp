@@ -7,6 +7,7 @@
 #include "frontend/render/rgb_image.hpp"
 #include "frontend/terminal/output/display_snapshot.hpp"
 #include "frontend/terminal/output/half_blocks.hpp"
+#include "frontend/terminal/output/recovered_text.hpp"
 #include "frontend/terminal/output/screen_writer.hpp"
 #include "frontend/terminal/output/terminal_caps.hpp"
 
@@ -21,9 +22,9 @@ namespace pcscreen::frontend::terminal {
 // Text modes go cell for cell, the screen at the terminal's top left: characters as UTF-8
 // (the PC's box and block characters as Unicode's), colours at the terminal's depth, blink as
 // SGR 5, the hardware cursor placed, shaped and shown or hidden. A terminal smaller than the
-// screen shows the part that fits and a one-line note at its foot. Graphics modes go as a
-// sixel image where the terminal draws them, otherwise as upper half blocks in the terminal's
-// whole size.
+// screen shows the part that fits and a one-line note at its foot. Graphics modes go as the
+// caps' graphics view says: their text recovered cell for cell (through the same cell diff as
+// text modes), a sixel image, or upper half blocks in the terminal's whole size.
 class TerminalEncoder {
  public:
   explicit TerminalEncoder(TerminalCaps caps);
@@ -41,9 +42,9 @@ class TerminalEncoder {
   const TerminalCaps& caps() const { return caps_; }
 
  private:
-  enum class Showing { kNothing, kText, kHalfBlocks, kSixel };
+  enum class Showing { kNothing, kText, kRecoveredText, kHalfBlocks, kSixel };
 
-  void update_text();
+  void update_text(const TextSnapshot& text, Showing showing);
   void update_half_blocks(const RgbImage& picture);
   void update_sixel(const RgbImage& picture);
   void start(Showing showing);
@@ -52,12 +53,14 @@ class TerminalEncoder {
   TerminalCaps caps_;
   DisplayReader reader_;
   HalfBlockPainter half_blocks_;
+  RecoveredText recovered_;
   ScreenWriter writer_;
   Showing showing_ = Showing::kNothing;
   bool valid_ = false;
-  TextSnapshot text_;    // the screen just read
-  CellGrid view_;        // the part of it the terminal shows
-  int screen_cols_ = 0;  // the size of the text screen the terminal shows now
+  TextSnapshot text_;            // the screen just read
+  TextSnapshot recovered_text_;  // the graphics screen's text just read
+  CellGrid view_;                // the part of it the terminal shows
+  int screen_cols_ = 0;          // the size of the text screen the terminal shows now
   int screen_rows_ = 0;
   RgbImage sixel_picture_;   // the picture the sixel image on the terminal shows
   std::vector<bool> dirty_;  // the rows this frame brings up to date
