@@ -5,6 +5,7 @@
 
 #include "apps/registry.hpp"
 #include "frontend/cli/cli_app.hpp"
+#include "frontend/cli/graphics_option.hpp"
 #include "frontend/terminal/live_terminal.hpp"
 #include "frontend/window/live_window.hpp"
 
@@ -65,6 +66,7 @@ RunCommand::RunCommand(CLI::App& tool) {
   machine_.add_to(*command_, ", M mouse");
   command_->add_flag("--quiet", quiet_,
                      "the beep does not ring the terminal's bell (in a window: no sound)");
+  add_graphics_option(*command_, graphics_);
   command_
       ->add_option("--record", record_,
                    "write what the terminal is sent to this asciicast "
@@ -121,6 +123,8 @@ int RunCommand::run(std::ostream& err) const {
   terminal::LiveRunOptions options;
   options.machine = machine_.machine();
   options.quiet = quiet_;
+  options.graphics =
+      terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
   options.record = path_or_none(record_);
   options.save_keys = path_or_none(save_keys_);
   options.dump_screen = path_or_none(dump_screen_);

@@ -60,6 +60,7 @@ TerminalCaps TerminalFrontEnd::caps() const {
   caps.colours = options_.colours;
   caps.sixel = sixel_;
   caps.repeat_any_character = options_.repeat_any_character;
+  caps.graphics = options_.graphics;
   caps.cols = size_.cols;
   caps.rows = size_.rows;
   return caps;

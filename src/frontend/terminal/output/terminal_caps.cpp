@@ -23,6 +23,15 @@ ColourDepth colour_depth_from_environment(const char* term, const char* colorter
   return ColourDepth::k256;
 }
 
+std::optional<GraphicsView> graphics_view_named(std::string_view name) {
+  if (name == "auto") return GraphicsView::kAuto;
+  if (name == "text") return GraphicsView::kText;
+  if (name == "blocks") return GraphicsView::kBlocks;
+  if (name == "sixel") return GraphicsView::kSixel;
+  if (name == "kitty") return GraphicsView::kKitty;
+  return std::nullopt;
+}
+
 GraphicsView graphics_view_of(const TerminalCaps& caps) {
   switch (caps.graphics) {
     case GraphicsView::kAuto:

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace pcscreen::frontend::terminal {
 
 // How many colours the terminal shows: its sixteen standard ones, the xterm 256-colour
@@ -27,6 +30,9 @@ struct TerminalCaps {
   bool repeat_any_character = false;
   GraphicsView graphics = GraphicsView::kAuto;
 };
+
+// The view of a name the command line takes: text, blocks, sixel, kitty or auto.
+std::optional<GraphicsView> graphics_view_named(std::string_view name);
 
 // The view `caps.graphics` comes to on this terminal: `auto` as above; a view asked for by
 // name is that view.
