@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,8 @@ namespace pcscreen::frontend::terminal {
 // Text modes go cell for cell, the screen at the terminal's top left: characters as UTF-8
 // (the PC's box and block characters as Unicode's), colours at the terminal's depth, blink as
 // SGR 5, the hardware cursor placed, shaped and shown or hidden. A terminal smaller than the
-// screen shows the part that fits and a one-line note at its foot. Graphics modes go as the
+// screen shows a view of it that follows the cursor, that pan() moves, and that says so for
+// two seconds in its top right corner. Graphics modes go as the
 // caps' graphics view says: their text recovered cell for cell (through the same cell diff as
 // text modes), a sixel image, or upper half blocks in the terminal's whole size.
 class TerminalEncoder {
@@ -40,6 +43,21 @@ class TerminalEncoder {
   void resize(int cols, int rows);
 
   const TerminalCaps& caps() const { return caps_; }
+
+  // The view of a screen larger than the terminal: its top left cell on the screen. When the
+  // cursor moves the view moves with it as far as it takes to show it; pan() moves it by
+  // cells, follow() brings a cell into it; the next update shows it, kept inside the screen.
+  int view_col() const { return view_col_; }
+  int view_row() const { return view_row_; }
+  void pan(int cols, int rows);
+  void follow(int col, int row);
+  // Whether the view is smaller than the screen it shows, as of the last update.
+  bool clipped() const { return screen_cols_ > caps_.cols || screen_rows_ > caps_.rows; }
+
+  // The clock the hint is timed by (tests give their own).
+  using Clock = std::chrono::steady_clock;
+  void set_clock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+  static constexpr Clock::duration kHintTime = std::chrono::seconds(2);
 
  private:
   enum class Showing { kNothing, kText, kRecoveredText, kHalfBlocks, kSixel };
@@ -64,6 +82,14 @@ class TerminalEncoder {
   int screen_rows_ = 0;
   RgbImage sixel_picture_;   // the picture the sixel image on the terminal shows
   std::vector<bool> dirty_;  // the rows this frame brings up to date
+  int view_col_ = 0;         // the view's top left cell on the screen
+  int view_row_ = 0;
+  int shown_col_ = 0;  // where the terminal shows it from now
+  int shown_row_ = 0;
+  CursorState last_cursor_;
+  Clock::time_point hint_until_{};
+  bool hint_shown_ = false;
+  std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
 };
 
 }  // namespace pcscreen::frontend::terminal
