@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define PCSCREEN_WIDE_COMPARE 1
+#include "simd/simd_path.hpp"
+
+#ifdef PCSCREEN_SIMD_X86
 #include <immintrin.h>
 #endif
 
@@ -44,7 +45,7 @@ std::size_t last_before(const std::uint8_t* a, const std::uint8_t* b, std::size_
   return to;
 }
 
-#ifdef PCSCREEN_WIDE_COMPARE
+#ifdef PCSCREEN_SIMD_X86
 
 __attribute__((target("avx512f,avx512bw"))) std::size_t first_difference_avx512(
     const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
@@ -167,20 +168,30 @@ std::size_t last_difference_portable(const std::uint8_t* a, const std::uint8_t* 
   return last_before(a, b, 0, n);
 }
 
-std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-#ifdef PCSCREEN_WIDE_COMPARE
-  if (__builtin_cpu_supports("avx512bw")) return first_difference_avx512(a, b, n);
-  if (__builtin_cpu_supports("avx2")) return first_difference_avx2(a, b, n);
+ImageSearch image_search_for(simd::Path path) {
+#ifdef PCSCREEN_SIMD_X86
+  if (path >= simd::Path::avx512) {
+    return {first_difference_avx512, last_difference_avx512, simd::Path::avx512};
+  }
+  if (path >= simd::Path::avx2)
+    return {first_difference_avx2, last_difference_avx2, simd::Path::avx2};
+#else
+  (void)path;
 #endif
-  return first_difference_portable(a, b, n);
+  return {first_difference_portable, last_difference_portable, simd::Path::portable};
+}
+
+const ImageSearch& image_search() {
+  static const ImageSearch search = image_search_for(simd::path());
+  return search;
+}
+
+std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  return image_search().first(a, b, n);
 }
 
 std::size_t last_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-#ifdef PCSCREEN_WIDE_COMPARE
-  if (__builtin_cpu_supports("avx512bw")) return last_difference_avx512(a, b, n);
-  if (__builtin_cpu_supports("avx2")) return last_difference_avx2(a, b, n);
-#endif
-  return last_difference_portable(a, b, n);
+  return image_search().last(a, b, n);
 }
 
 }  // namespace pcscreen::screen

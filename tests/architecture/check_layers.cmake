@@ -10,7 +10,8 @@ set(subsystems display screen windows graphics input sound)
 string(REPLACE ";" "," subsystem_list "${subsystems}")
 set(layers
     "pcscreen:"
-    "platform:pcscreen"
+    "simd:"
+    "platform:pcscreen,simd"
     "state:platform"
     "display:state"
     "screen:state"

@@ -47,8 +47,9 @@ EditCommand::EditCommand(CLI::App& tool) {
                                  "a text editor on the driver, live in this terminal or a "
                                  "window, or headless from a key script");
   command_->footer(kEditFooter);
+  // The name is the placeholder; a type name as well would show it twice in --help.
   command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)")
-      ->type_name("FILE");
+      ->type_name("");
   machine_.add_to(*command_, " (the mouse, M, is always asked for)");
   command_->add_option("--keys", keys_, "run headless with this key script as the input")
       ->type_name("SCRIPT");
@@ -74,6 +75,8 @@ bool EditCommand::parsed() const {
 int EditCommand::run(std::ostream& out, std::ostream& err,
                      const CliEnvironment& environment) const {
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
+  for (const std::string& note : machine_.notes())
+    err << name() << ": " << note << "\n";
   if (window_ && !keys_.empty()) {
     return usage(err, "--window runs live and --keys headless: give one of them");
   }

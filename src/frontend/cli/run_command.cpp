@@ -101,6 +101,8 @@ int RunCommand::run(std::ostream& err) const {
                           (app->files == 1 ? " file" : " files"));
   }
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
+  for (const std::string& note : machine_.notes())
+    err << name() << ": " << note << "\n";
   const live::Application application = app->make(apps::AppArguments{machine_.letters(), files_});
   if (window_) {
     if (!record_.empty() || !dump_screen_.empty()) {

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define PCSCREEN_PLANAR_SSSE3 1
+#include "simd/simd_path.hpp"
+
+#ifdef PCSCREEN_SIMD_X86
 #include <tmmintrin.h>
 #endif
 
@@ -39,7 +40,7 @@ inline void put_word_portable(std::uint32_t packed, const PlanarColours& colours
   }
 }
 
-#ifdef PCSCREEN_PLANAR_SSSE3
+#ifdef PCSCREEN_SIMD_X86
 
 // Where the bytes of 16 RGB pixels come from: output byte j of the three 16-byte blocks takes
 // component j % 3 of pixel j / 3; 80h leaves it zero for the other two components.
@@ -120,16 +121,18 @@ void decode_planar_row_portable(const std::uint32_t* words, int count, const Pla
     put_word_portable(words[i], colours, out);
 }
 
-PlanarRowDecoder simd_planar_row_decoder() {
-#ifdef PCSCREEN_PLANAR_SSSE3
-  if (__builtin_cpu_supports("ssse3")) return decode_planar_row_ssse3;
+PlanarDecoderChoice planar_row_decoder_for(simd::Path path) {
+#ifdef PCSCREEN_SIMD_X86
+  if (path >= simd::Path::ssse3) return {decode_planar_row_ssse3, simd::Path::ssse3};
+#else
+  (void)path;
 #endif
-  return nullptr;
+  return {decode_planar_row_portable, simd::Path::portable};
 }
 
-PlanarRowDecoder planar_row_decoder() {
-  const PlanarRowDecoder simd = simd_planar_row_decoder();
-  return simd != nullptr ? simd : decode_planar_row_portable;
+const PlanarDecoderChoice& planar_row_decoder() {
+  static const PlanarDecoderChoice choice = planar_row_decoder_for(simd::path());
+  return choice;
 }
 
 }  // namespace pcscreen::frontend
