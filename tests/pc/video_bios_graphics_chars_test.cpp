@@ -87,6 +87,34 @@ TEST_F(GraphicsChars, TeletypeOnTheLastCellScrollsInColourZero) {
   expect_rest_state();
 }
 
+// 08h finds the character by its glyph: pixels of any colour but 0 are the glyph. A blank
+// glyph (space, 255) reads as 0, the first blank one; AH, the attribute, is 0.
+TEST_F(GraphicsChars, ReadingACharacterRecognisesItsGlyph) {
+  struct Read {
+    std::uint8_t drawn;
+    std::uint8_t colour;
+    std::uint8_t read;
+  };
+  for (const Read r : {Read{'A', 0x0E, 'A'}, Read{'g', 0x01, 'g'}, Read{0x01, 0x0F, 0x01},
+                       Read{0xB1, 0x08, 0xB1}, Read{' ', 0x0E, 0x00}, Read{0xFF, 0x0E, 0x00}}) {
+    set_cursor(m, 4, 20);
+    video(m, Regs{.ax = static_cast<std::uint16_t>(0x0900 | r.drawn), .bx = r.colour, .cx = 1});
+    EXPECT_EQ(video(m, Regs{.ax = 0x0800, .bx = 0}).ax, r.read) << "drawn " << int(r.drawn);
+  }
+  expect_rest_state();
+  EXPECT_EQ(vga().graphics_register(5), 0x00) << "read mode 0 again";
+  EXPECT_EQ(vga().graphics_register(2), 0x00);
+  EXPECT_EQ(vga().graphics_register(7), 0x0F);
+}
+
+TEST_F(GraphicsChars, ACellFullOfOneColourReadsAsTheFullBlock) {
+  set_cursor(m, 0, 0);  // colour 5 in every pixel
+  EXPECT_EQ(video(m, Regs{.ax = 0x0800}).ax, 0x00DB);
+  video(m, Regs{.ax = 0x0941, .bx = 0x000E, .cx = 1});
+  video(m, Regs{.ax = 0x0942, .bx = 0x008E, .cx = 1});  // B XORed onto A: no glyph of the font
+  EXPECT_EQ(video(m, Regs{.ax = 0x0800}).ax, 0x0000);
+}
+
 // --- write string (13h) in mode 12h: the attribute is the colour ---
 
 constexpr FarPtr kString{0x0100, 0x3000};

@@ -268,8 +268,15 @@ void VideoBios::scroll_pixels(const ScrollWindow& w, std::uint8_t colour) {
 
 void VideoBios::read_char_attr(Regs& regs) {
   const auto params = current_params();
-  if (!params || !params->text) {
+  if (!params) {
     regs.ax = 0;
+    return;
+  }
+  if (!params->text) {
+    // The character is recognised by its glyph; a graphics cell has no attribute.
+    const std::uint16_t pos = bios_.word(BiosDataArea::kCursorPositions);
+    regs.ax = read_graphics_char(static_cast<std::uint8_t>(pos >> 8),
+                                 static_cast<std::uint8_t>(pos & 0xFF));
     return;
   }
   const std::uint8_t page = regs.bh() & 7;

@@ -72,6 +72,7 @@ class VideoBios {
   // --- characters in the graphics mode (video_bios_graphics_text.cpp) ---
   void draw_graphics_char(std::uint8_t row, std::uint8_t col, std::uint8_t code,
                           std::uint8_t colour);
+  std::uint8_t read_graphics_char(std::uint8_t row, std::uint8_t col);
   void get_mode(platform::Regs& regs);
   std::uint32_t cell_address(std::uint8_t page, std::uint8_t row, std::uint8_t col) const;
   std::uint8_t rows() const;

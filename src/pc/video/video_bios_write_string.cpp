@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include <algorithm>
-
 #include "pc/video/video_bios.hpp"
+
+#include <algorithm>
 
 namespace pcscreen::pc {
 
