@@ -308,7 +308,8 @@ TEST(CommandLineMessages, SayWhatWentWrongOnStandardError) {
   } cases[] = {
       {{"--keys", "Esc F1 F2"}, nullptr, 5, "the program returned with 2 events of its input left"},
       {{"--keys", "Esc"}, nullptr, 5, nullptr},
-      {{}, &three_buttons, 0, nullptr},
+      {{"--keys", "Esc"}, &three_buttons, 5, nullptr},
+      {{}, nullptr, 0, "runs headless with no input"},
       {{}, &seven_buttons, 2, "a mouse has 2 or 3 buttons"},
       {{"--bogus"}, nullptr, 2, "probe: unknown option \"--bogus\" (see probe --help)"},
       {{"--adapter", "cga", "--rows", "50"}, nullptr, 2, "no text mode with 50 rows"},
