@@ -4,6 +4,7 @@
 // in the text view, in the graphics view and after a picture window came and went.
 #include <gtest/gtest.h>
 
+#include "apps/edit/screen.hpp"
 #include "edit_fixture.hpp"
 #include "pc/mouse/mouse_driver.hpp"
 
@@ -135,6 +136,23 @@ TEST(EditorPointer, IsTheArrowInGraphicsAndTheInvertedCellInText) {
   const EditRun back_from_graphics = run_editor(file, "key Alt+V\nkey t\nmove 2 2\n", "G");
   ASSERT_TRUE(back_from_graphics.picture().text.has_value()) << "back in text";
   expect_inverted_cell(back_from_graphics.session->machine().mouse().text_cursor());
+}
+
+// The first call the driver refuses is kept with its function and status, for the message box;
+// later ones do not replace it, and taking it clears it.
+TEST(EditorScreen, KeepsTheFirstRefusedCallWithItsStatus) {
+  host::Session session(editor_machine());
+  Screen screen(session);
+  screen.start("M");
+  EXPECT_FALSE(screen.take_failure().has_value());
+  // Suspended, the driver has no mouse to answer for.
+  screen.suspend();
+  screen.mouse_state();
+  screen.mouse_click();
+  const std::optional<std::string> failure = screen.take_failure();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(*failure, "FN_MOUSE_STATE failed with status -1");
+  EXPECT_FALSE(screen.take_failure().has_value());
 }
 
 }  // namespace
