@@ -155,5 +155,35 @@ TEST(EditorScreen, KeepsTheFirstRefusedCallWithItsStatus) {
   EXPECT_FALSE(screen.take_failure().has_value());
 }
 
+// The Shell clears the whole screen for DOS, its last row too, whatever the display keeps of
+// its row count, and the editor's status line is gone from it.
+TEST(EditorShell, ClearsTheScreenToItsLastRow) {
+  TempFolder folder;
+  const std::string file = folder.file("s.txt");
+  write_bytes(file, "text\n");
+  const struct {
+    pc::Adapter adapter;
+    const char* before;
+    int rows;
+  } cases[] = {
+      {pc::Adapter::kMda, "", 25},
+      {pc::Adapter::kCga, "", 25},
+      {pc::Adapter::kVgaColour, "", 25},
+      {pc::Adapter::kVgaColour, "key Alt+V\nkey 5\n", 50},
+      {pc::Adapter::kEgaColour, "key Alt+V\nkey 4\n", 43},
+  };
+  for (const auto& c : cases) {
+    const EditRun run = run_editor(file, std::string(c.before) + "key Alt+F\nkey h\n", "",
+                                   editor_machine(c.adapter));
+    pc::Machine& machine = run.session->machine();
+    ASSERT_EQ(machine.text_rows(), c.rows);
+    EXPECT_NE(machine.text_row(0).find("FN_SUSPEND"), std::string::npos) << machine.text_row(0);
+    for (int row = 4; row < c.rows; ++row) {
+      EXPECT_EQ(machine.text_row(row).find_first_not_of(' '), std::string::npos)
+          << "row " << row << " of " << c.rows << ": " << machine.text_row(row);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pcscreen::apps::edit
