@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/edit/screen.hpp"
+#include "apps/edit/window_memory.hpp"
 #include "edit_fixture.hpp"
 #include "pc/mouse/mouse_driver.hpp"
 
@@ -160,7 +161,10 @@ TEST(EditorScreen, KeepsTheFirstRefusedCallWithItsStatus) {
 TEST(EditorShell, ClearsTheScreenToItsLastRow) {
   TempFolder folder;
   const std::string file = folder.file("s.txt");
-  write_bytes(file, "text\n");
+  std::string lines;
+  for (int i = 0; i < 60; ++i)
+    lines += "line " + std::to_string(i) + "\n";
+  write_bytes(file, lines);
   const struct {
     pc::Adapter adapter;
     const char* before;
@@ -183,6 +187,26 @@ TEST(EditorShell, ClearsTheScreenToItsLastRow) {
           << "row " << row << " of " << c.rows << ": " << machine.text_row(row);
     }
   }
+}
+
+// The room for popups is a stack in the program's memory: pieces side by side inside it, none
+// past its end, and what is given back is taken again.
+TEST(PopupRoom, HandsOutWhatItHoldsAndNoMore) {
+  host::Session session(editor_machine());
+  WindowMemory room(session.host(), 4096);
+  const FarPtr first = room.take(3000);
+  ASSERT_FALSE(first.is_null());
+  EXPECT_TRUE(room.take(2000).is_null()) << "more than is left";
+  const FarPtr second = room.take(1000);
+  ASSERT_FALSE(second.is_null());
+  EXPECT_GE(second.linear(), first.linear() + 3000);
+  EXPECT_LE(second.linear() + 1000, first.linear() + 4096);
+  EXPECT_TRUE(room.take(200).is_null());
+  room.give_back(second);
+  EXPECT_EQ(room.take(1000).linear(), second.linear());
+  room.give_back(first);
+  EXPECT_EQ(room.in_use(), 0u);
+  EXPECT_EQ(room.take(4096).linear(), first.linear());
 }
 
 }  // namespace
