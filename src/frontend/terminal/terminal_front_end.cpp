@@ -18,6 +18,19 @@ namespace pcscreen::frontend::terminal {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+constexpr const char* kCannotStop =
+    "pcscreen: Ctrl+Z cannot stop this program here: no shell could continue it";
+constexpr auto kNoteShown = std::chrono::seconds(3);
+
+// A note on the terminal's last row, in reverse video, the cursor and pen kept as they were.
+std::string note_sequence(const std::string& note, int rows) {
+  return std::string(
+             "\x1b"
+             "7\x1b[") +
+         std::to_string(std::max(rows, 1)) + ";1H\x1b[0;7m" + note +
+         "\x1b[0m\x1b[K\x1b"
+         "8";
+}
 
 bool is_suspend_key(const live::InputEvent& event) {
   const auto* key = std::get_if<live::KeyPress>(&event);
@@ -81,6 +94,10 @@ bool TerminalFrontEnd::beep_started(pc::Machine& machine) {
 
 void TerminalFrontEnd::present(pc::Machine& machine) {
   take_notices();
+  if (note_shown_ && live::Clock::now() >= note_until_) {
+    note_shown_ = false;
+    repaint_ = true;  // the note's row shows the PC's screen again
+  }
   if (repaint_) {
     encoder_->resize(size_.cols, size_.rows);
     encoder_->invalidate();
@@ -89,12 +106,23 @@ void TerminalFrontEnd::present(pc::Machine& machine) {
   std::string bytes = encoder_->update(machine);
   if (beep_started(machine) && !options_.quiet) bytes += '\a';
   send(bytes);
+  if (!note_.empty()) {
+    send(note_sequence(note_, size_.rows));
+    note_.clear();
+    note_shown_ = true;
+    note_until_ = live::Clock::now() + kNoteShown;
+  }
   if (dump_) dump_->update(machine);
+}
+
+void TerminalFrontEnd::say(std::string note) {
+  note_ = std::move(note);
 }
 
 void TerminalFrontEnd::take_notices() {
   const TerminalRestore::Notices notices = restore_.take_notices();
   if (notices.continued) resume_after_stop();
+  if (notices.stop_refused) say(kCannotStop);
   if (notices.resized) {
     const TerminalSize now = device_.size();
     if (now != size_ && recording_) recording_->resize(now.cols, now.rows, live::Clock::now());
@@ -116,8 +144,8 @@ void TerminalFrontEnd::choose_keyboard_protocol() {
 }
 
 void TerminalFrontEnd::resume_after_stop() {
+  restore_.rearm();  // armed before the terminal changes: a signal from here on restores it
   device_.enter_raw_mode();
-  restore_.rearm();
   send(enter_sequence());
   if (protocol_chosen_) send(keyboard_protocol_sequence(kitty_));
   size_ = device_.size();
@@ -126,6 +154,10 @@ void TerminalFrontEnd::resume_after_stop() {
 
 bool TerminalFrontEnd::handle(const live::InputEvent& event, live::InputSink& sink) {
   if (is_suspend_key(event)) {
+    if (!restore_.can_stop()) {
+      say(kCannotStop);
+      return true;
+    }
     restore_.suspend();  // back here after fg
     restore_.take_notices();
     resume_after_stop();

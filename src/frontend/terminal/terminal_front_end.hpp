@@ -53,6 +53,8 @@ class TerminalFrontEnd final : public live::FrontEnd {
   TerminalCaps caps() const;
   bool handle(const live::InputEvent& event, live::InputSink& sink);
   bool beep_started(pc::Machine& machine);
+  // Shows a short note on the terminal's last row for a few seconds, after the next frame.
+  void say(std::string note);
 
   TerminalDevice& device_;
   TerminalRestore& restore_;
@@ -69,6 +71,9 @@ class TerminalFrontEnd final : public live::FrontEnd {
   bool kitty_ = false;
   std::size_t tones_seen_ = 0;
   std::size_t bytes_sent_ = 0;
+  std::string note_;  // to be shown at the next present
+  bool note_shown_ = false;
+  live::Clock::time_point note_until_{};
 };
 
 }  // namespace pcscreen::frontend::terminal
