@@ -155,7 +155,8 @@ TEST(ScriptPlayer, AnEventTheMachineCannotTakeNamesItsLine) {
     int line;
     const char* message_part;
   };
-  for (const Case& c : {Case{"key a\n\nkey Hyper+Q\n", 3, "no key 'Hyper+Q'"},
+  // An unknown key name is refused as the script is read; a move without a mouse when played.
+  for (const Case& c : {Case{"key a\n\nkey Hyper+Q\n", 3, "unknown key name 'Hyper+Q'"},
                         Case{"# no mouse here\nmove 1 1\n", 2, "needs a mouse"}}) {
     host::Session session;
     KeyReader reader;
