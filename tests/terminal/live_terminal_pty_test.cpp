@@ -47,8 +47,8 @@ TEST(LiveTerminal, AnApplicationsExceptionGivesTheTerminalBackAndIsReported) {
   EXPECT_LT(shown, left);
   // The message comes after the terminal is back, on the main screen.
   EXPECT_NE(sent.find("pcscreen run: the application broke", left), std::string::npos);
-  for (const std::string mode :
-       {"\x1b[?1000l", "\x1b[?1003l", "\x1b[?1006l", "\x1b[?25h", "\x1b[?2004l", "\x1b[<u"}) {
+  // What was turned on (no mouse here, no keyboard protocol: the terminal never answered).
+  for (const std::string mode : {"\x1b[?25h", "\x1b[?2004l", "\x1b[0 q"}) {
     EXPECT_NE(sent.find(mode, shown), std::string::npos) << mode.substr(1);
   }
   const termios after = pty.settings();

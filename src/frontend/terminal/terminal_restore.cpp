@@ -25,6 +25,7 @@ struct RestoreRecord {
   // Whether a stop signal can stop this process: not when its process group is orphaned (a
   // session leader on its own terminal, as under `xterm -e`), where the kernel drops it.
   volatile sig_atomic_t can_stop = 1;
+  volatile sig_atomic_t frame_open = 0;  // a synchronized-output frame is being written
   int fd = -1;
   termios saved{};
   char leave[256] = {};
@@ -55,6 +56,11 @@ void write_all(int fd, const char* bytes, std::size_t length) {
 void restore_now() {
   RestoreRecord& r = record();
   if (r.armed == 0) return;
+  if (r.frame_open != 0) {
+    static constexpr char kEndSynchronized[] = "\x1b[?2026l";
+    write_all(r.fd, kEndSynchronized, sizeof kEndSynchronized - 1);
+    r.frame_open = 0;
+  }
   write_all(r.fd, r.leave, r.leave_length);
   ::tcsetattr(r.fd, TCSAFLUSH, &r.saved);
   r.armed = 0;
@@ -266,6 +272,10 @@ void TerminalRestore::set_leave(std::string_view leave) {
   const SignalsHeld held;
   std::memcpy(r.leave, leave.data(), leave.size());
   r.leave_length = leave.size();
+}
+
+void TerminalRestore::set_frame_open(bool open) {
+  record().frame_open = open ? 1 : 0;
 }
 
 bool TerminalRestore::can_stop() {

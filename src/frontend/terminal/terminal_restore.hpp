@@ -47,6 +47,9 @@ class TerminalRestore {
   // What the terminal is to be sent before its settings are put back, from now on: what was
   // switched on since (at most 255 bytes).
   void set_leave(std::string_view leave);
+  // Whether a synchronized-output frame is being written: a signal in the middle of one ends
+  // it before anything else, and only then.
+  void set_frame_open(bool open);
   // Whether a stop can stop this process now (its process group is not orphaned).
   bool can_stop();
   // Ctrl+Z: restores the terminal and stops the process until it is continued (fg).
