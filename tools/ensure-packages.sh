@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz preset: clang with libFuzzer and the sanitizers
   hyperfine  # docs/PERFORMANCE.md: the tool's start-up against an empty process
   xvfb
+  help2man man-db  # the manual pages, made from --help at build time, and their test
+  debhelper dpkg-dev fakeroot lintian  # tools/build-debs.sh: the Debian packages
 )
 
 missing=()
