@@ -54,7 +54,8 @@ void draw_frame(Screen& screen, const Rect& rect, std::uint16_t attribute, std::
   top += std::string(inner, kHorizontal);
   top += kTopRight;
   if (!title.empty()) {
-    std::string label = " " + std::string(title.substr(0, inner > 2 ? inner - 2 : 0)) + " ";
+    std::string label(" ");
+    label.append(title.substr(0, inner > 2 ? inner - 2 : 0)).append(" ");
     if (label.size() <= inner) top.replace(1 + (inner - label.size()) / 2, label.size(), label);
   }
   screen.write(rect.col, rect.row, top, attribute);

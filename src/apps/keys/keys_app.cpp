@@ -206,7 +206,8 @@ std::string key_code_name(std::uint16_t code) {
   for (const NamedCode& named : kNamedCodes) {
     if (named.code == code) return named.name;
   }
-  if (code >= KEY_F1 && code <= KEY_F10) return "F" + std::to_string(code - KEY_F1 + 1);
+  if (code >= KEY_F1 && code <= KEY_F10)
+    return std::string("F").append(std::to_string(code - KEY_F1 + 1));
   if (code >= KEY_ALT_0 && code <= KEY_ALT_0 + 9) {
     return std::string("Alt+") + static_cast<char>('0' + code - KEY_ALT_0);
   }
