@@ -24,6 +24,8 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/include/pcscreen/pcscreen.h
               ${PROJECT_SOURCE_DIR}/include/pcscreen/pcscreen.hpp
               ${PROJECT_SOURCE_DIR}/include/pcscreen/far_ptr.hpp
+              ${PROJECT_SOURCE_DIR}/include/pcscreen/drawing.hpp
+              ${PROJECT_SOURCE_DIR}/include/pcscreen/keys.hpp
               ${PROJECT_SOURCE_DIR}/include/pcscreen/function_codes.hpp
               ${PROJECT_SOURCE_DIR}/include/pcscreen/records.hpp
               ${PROJECT_BINARY_DIR}/include/pcscreen/version.h
