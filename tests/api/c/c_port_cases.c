@@ -357,7 +357,42 @@ done:
   return result;
 }
 
+static int address_book_without_misuse(pcscreen_session* s, void* user) {
+  pcscreen_far_ptr block;
+  (void)user;
+  if (pcscreen_init(s, "") != PCSCREEN_OK) return 9;
+  if (pcscreen_save_region(s, 0, 0, 4, 1, &block) != PCSCREEN_OK) return 9;
+  return pcscreen_restore_region(s, block, 0, 0) == PCSCREEN_OK ? 0 : 9;
+}
+
+static int frees_a_restored_block(pcscreen_session* s, void* user) {
+  pcscreen_far_ptr block;
+  (void)user;
+  if (pcscreen_init(s, "") != PCSCREEN_OK) return 9;
+  if (pcscreen_save_region(s, 0, 0, 4, 1, &block) != PCSCREEN_OK) return 9;
+  pcscreen_restore_region(s, block, 0, 0);
+  pcscreen_far_free(s, block); /* the natural port's mistake */
+  return 0;
+}
+
+/* The ready-made main says at the end of the run that the host was misused, and exits 3. */
+static const char* misuse_ends_main_with_status_3(const char* temp_dir) {
+  const char* result = NULL;
+  pcscreen_session* s = NULL;
+  char* argv[3];
+  (void)temp_dir;
+  argv[0] = (char*)"book";
+  argv[1] = (char*)"--headless";
+  argv[2] = NULL;
+  CHECK_EQ(3, pcscreen_main(2, argv, NULL, frees_a_restored_block, NULL));
+  CHECK_EQ(0, pcscreen_main(2, argv, NULL, address_book_without_misuse, NULL));
+done:
+  pcscreen_destroy(s);
+  return result;
+}
+
 const c_api_case c_port_cases[] = {
+    {"MisuseEndsMainWithStatus3", misuse_ends_main_with_status_3},
     {"RegionDoubleFree", region_double_free},
     {"OpenWithoutMeasure", open_without_measure},
     {"PopupShownHiddenShown", popup_shown_hidden_shown},
