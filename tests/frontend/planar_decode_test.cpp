@@ -70,8 +70,9 @@ TEST_P(PlanarDecode, EveryPathAgreesWithThePlanes) {
   EXPECT_EQ(decoded(planar_row_decoder().decode, words, colours), expected);
 }
 
-// An odd count leaves one word after the pairs the SIMD decoder takes; 80 is a 640-pixel line.
-INSTANTIATE_TEST_SUITE_P(Counts, PlanarDecode, testing::Values(1, 2, 3, 7, 80, 81));
+// Counts that leave one to three words after the pairs or fours the vector decoders take; 80 is
+// a 640-pixel line.
+INSTANTIATE_TEST_SUITE_P(Counts, PlanarDecode, testing::Values(1, 2, 3, 4, 5, 7, 8, 80, 81, 83));
 
 }  // namespace
 }  // namespace pcscreen::frontend

@@ -7,6 +7,7 @@
 
 #include "apps/edit/edit_app.hpp"
 #include "frontend/cli/cli_app.hpp"
+#include "frontend/cli/graphics_option.hpp"
 #include "frontend/cli/screenshot.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/png_io.hpp"
@@ -66,6 +67,7 @@ EditCommand::EditCommand(CLI::App& tool) {
   command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture")
       ->needs(window);
   command_->add_flag("--quiet", quiet_, "live: the beep stays silent");
+  add_graphics_option(*command_, graphics_);
 }
 
 bool EditCommand::parsed() const {
@@ -99,6 +101,8 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   terminal::LiveRunOptions options;
   options.machine = machine_.machine();
   options.quiet = quiet_;
+  options.graphics =
+      terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
   if (!save_keys_.empty()) options.save_keys = std::filesystem::path(save_keys_);
   options.command = name();
   return terminal::run_live_in_terminal(editor, options, err);

@@ -38,7 +38,8 @@ struct PlanarDecoderChoice {
   simd::Path path;
 };
 
-// The fastest decoder within `path`: with SSSE3 byte shuffles from that path up.
+// The fastest decoder within `path`: with SSSE3 byte shuffles 16 pixels at a time, with AVX2
+// 32.
 PlanarDecoderChoice planar_row_decoder_for(simd::Path path);
 // The decoder of the path this run takes.
 const PlanarDecoderChoice& planar_row_decoder();
