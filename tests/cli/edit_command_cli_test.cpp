@@ -100,9 +100,11 @@ TEST_F(EditCommandCli, RefusesWhatItCannotDoWithAReason) {
                 2,
                 "No such file or directory"},
         Refusal{{"edit", "x.txt", "--keys", "Down Bogus"}, 2, "unknown key name \"Bogus\""},
+        Refusal{{"edit", "x.txt", "--adapter", "cga", "--rows", "50", "--script", keys},
+                2,
+                "--rows 50"},
         Refusal{
-            {"edit", "x.txt", "--adapter", "cga", "--rows", "50", "--script", keys}, 2, "--rows 50"},
-        Refusal{{"edit", "x.txt", "--options", "Q", "--script", keys}, 2, "'Q' is not an option"}}) {
+            {"edit", "x.txt", "--options", "Q", "--script", keys}, 2, "'Q' is not an option"}}) {
     const EditCli result = run(r.args);
     EXPECT_EQ(result.status, r.status) << r.args.back() << ": " << result.err;
     EXPECT_NE(result.err.find(r.message), std::string::npos) << result.err;
