@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +24,9 @@ struct Outcome {
 };
 
 // The tool's command in a shell, standard input from /dev/null, standard error kept.
-Outcome run_tool(const std::vector<std::string>& args) {
+Outcome run_tool(const std::vector<std::string>& args, const std::string& environment = "") {
   const std::string err_path = ::testing::TempDir() + "/vocabulary_err.txt";
-  std::string command = std::string("'") + PCSCREEN_TOOL + "'";
+  std::string command = environment + "'" + PCSCREEN_TOOL + "'";
   for (const std::string& arg : args)
     command += " '" + arg + "'";
   command += " </dev/null >/dev/null 2>'" + err_path + "'";
@@ -129,6 +130,18 @@ TEST_F(OptionVocabulary, EveryEntryPointTakesAndChecksTheSameOptions) {
       }
     }
   }
+}
+
+// With no display and no runtime folder, the one line on standard error is the tool's own:
+// nothing probes for a Wayland compositor that cannot be there.
+TEST_F(OptionVocabulary, AWindowWithNoDisplayIsOneLineOfItsOwn) {
+  const Outcome outcome =
+      run_tool({"run", "keys", "--window", "--quiet"},
+               "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.err.starts_with("pcscreen run: no display to open a window on"))
+      << outcome.err;
+  EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
 }
 
 }  // namespace
