@@ -443,6 +443,15 @@ PCSCREEN_API pcscreen_error pcscreen_leave_graphics(pcscreen_session* session);
 PCSCREEN_API pcscreen_error pcscreen_get_key(pcscreen_session* session, uint16_t* key);
 PCSCREEN_API pcscreen_error pcscreen_key_ready(pcscreen_session* session, int* ready);
 PCSCREEN_API pcscreen_error pcscreen_flush_keys(pcscreen_session* session);
+/* The keyboard BIOS itself (interrupt 16h), for keys FN_GET_KEY has no code for: the key word,
+ * scan code in the high byte and character in the low one. `enhanced` nonzero uses the
+ * enhanced functions (10h, 11h), which also report F11, F12, Ctrl+Up and the other keys of the
+ * enhanced keyboard. The read waits for a key (headless: PCSCREEN_E_INPUT_EXHAUSTED when none
+ * will come); the peek sets `ready` and leaves the key in the buffer. */
+PCSCREEN_API pcscreen_error pcscreen_bios_read_key(pcscreen_session* session, int enhanced,
+                                                   uint16_t* word);
+PCSCREEN_API pcscreen_error pcscreen_bios_peek_key(pcscreen_session* session, int enhanced,
+                                                   int* ready, uint16_t* word);
 PCSCREEN_API pcscreen_error pcscreen_mouse_state(pcscreen_session* session,
                                                  pcscreen_mouse_state_record* state);
 PCSCREEN_API pcscreen_error pcscreen_mouse_click(pcscreen_session* session,
