@@ -132,6 +132,17 @@ TEST_F(OptionVocabulary, EveryEntryPointTakesAndChecksTheSameOptions) {
   }
 }
 
+// Standard input is not a terminal under the test: a run nobody asked to be headless says that
+// it has no input, and one that asked does not.
+TEST_F(OptionVocabulary, AHeadlessRunNobodyAskedForSaysSo) {
+  const Outcome unasked = run_main_with({}, false);
+  EXPECT_EQ(unasked.status, 0);
+  EXPECT_NE(unasked.err.find("not both a terminal, so the program runs headless with no input"),
+            std::string::npos)
+      << unasked.err;
+  EXPECT_EQ(run_main_with({"--headless"}, true).err, "");
+}
+
 // With no display and no runtime folder, the one line on standard error is the tool's own:
 // nothing probes for a Wayland compositor that cannot be there.
 TEST_F(OptionVocabulary, AWindowWithNoDisplayIsOneLineOfItsOwn) {
