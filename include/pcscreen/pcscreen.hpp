@@ -419,8 +419,12 @@ class SavedRegion {
   ~SavedRegion() {
     if (block_.is_null()) return;
     try {
-      if (session_->run_over()) return;  // the screen stays as it was when the run ended
-      restore();
+      // When the run is over the screen stays as it was, and only the block is given back.
+      if (session_->run_over()) {
+        discard();
+      } else {
+        (void)restore();
+      }
     } catch (...) {
     }
   }
