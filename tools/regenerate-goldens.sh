@@ -36,9 +36,9 @@ card mode12h --adapter vga --graphics
 edit_golden="$root/tests/apps/edit/golden"
 (
   cd "$edit_golden"
-  "$tool" edit sample.txt --keys menu.keys --png edit_menu.png >/dev/null 2>&1
-  "$tool" edit sample.txt --options G --keys picture.keys --png edit_graphics.png >/dev/null 2>&1
-  "$tool" edit sample.txt --keys find.keys --png "$root/docs/edit.png" >/dev/null 2>&1
+  "$tool" edit sample.txt --script menu.keys --png edit_menu.png >/dev/null 2>&1
+  "$tool" edit sample.txt --options G --script picture.keys --png edit_graphics.png >/dev/null 2>&1
+  "$tool" edit sample.txt --script find.keys --png "$root/docs/edit.png" >/dev/null 2>&1
 )
 ls -l "$edit_golden"/*.png "$root/docs/edit.png"
 
