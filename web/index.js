@@ -4,7 +4,7 @@
 // runs a built-in application from a key script (the same under Node as in a page); run()
 // shows one live on a canvas.
 import { loadPcscreen } from './lib/module.js';
-import { placeFile } from './lib/files.js';
+import { fileState, placeFile } from './lib/files.js';
 import { PcscreenError, sessionMethods } from './lib/session.js';
 
 export { loadPcscreen } from './lib/module.js';
@@ -74,7 +74,7 @@ export async function createSession({ adapter = 'vga', rows = 25, mouseButtons =
 // it. `file` is {name, bytes} for the editor: the file it opens, in the module's own files.
 export async function runHeadless({ app = 'demo', adapter = 'vga', rows = 25, options = '', file = null, script = '' } = {}) {
   const m = await loadPcscreen();
-  const path = file ? placeFile(m, file) : '';
+  const path = file || app === 'edit' ? placeFile(m, file || { name: 'untitled.txt', bytes: null }) : '';
   const message = m._malloc(1024);
   try {
     const text = m.ccall('pcscreen_page_headless_text', 'number',
@@ -83,7 +83,7 @@ export async function runHeadless({ app = 'demo', adapter = 'vga', rows = 25, op
     if (!text) throw new PcscreenError(-1, `${app}: ${m.UTF8ToString(message)}`);
     const screen = m.UTF8ToString(text);
     m._free(text);
-    return { text: screen, file: path && m.FS.analyzePath(path).exists ? m.FS.readFile(path) : null };
+    return { text: screen, file: path ? fileState(m, path)?.bytes || null : null };
   } finally {
     m._free(message);
   }
