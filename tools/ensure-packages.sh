@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz preset: clang with libFuzzer and the sanitizers
   hyperfine  # docs/PERFORMANCE.md: the tool's start-up against an empty process
   xvfb
+  emscripten nodejs npm chromium  # the web preset, its page and package, their tests
 )
 
 missing=()

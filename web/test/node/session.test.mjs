@@ -8,9 +8,12 @@ import { crc32, inflateSync } from 'node:zlib';
 import { test } from 'node:test';
 import { createSession, PcscreenError } from '../../index.js';
 import { generate, headerPath, tablePath } from '../../tools/gen-c-api.mjs';
+import { generateTypes, typesPath } from '../../tools/gen-types.mjs';
 
-test('the table of C functions is the one the header gives', () => {
-  assert.equal(readFileSync(tablePath, 'utf8'), generate(readFileSync(headerPath, 'utf8')));
+test('the table of C functions and its declarations are the ones the header gives', () => {
+  assert.equal(readFileSync(tablePath, 'utf8'), generate(readFileSync(headerPath, 'utf8')),
+    'run web/tools/gen-c-api.mjs');
+  assert.equal(readFileSync(typesPath, 'utf8'), generateTypes(), 'run web/tools/gen-types.mjs');
 });
 
 test('text written through the driver is on the screen, on each adapter', async () => {
