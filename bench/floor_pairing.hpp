@@ -11,6 +11,9 @@
 #include <time.h>
 
 #include <chrono>
+#include <string>
+
+#include "simd/simd_path.hpp"
 
 namespace pcscreen::bench {
 
@@ -47,6 +50,12 @@ void paired_with_floor(benchmark::State& state, int batch, Case&& run_case, Floo
   state.counters["case_ns"] = 1e9 * case_time.count() / calls;
   state.counters["floor_ns"] = 1e9 * floor_time.count() / calls;
   state.counters["ratio"] = case_time / floor_time;
+}
+
+// Prints beside the case's figures the vector instructions it ran with: the path of the fast
+// part that the case is about (PCSCREEN_SIMD chooses a lower one than the processor's best).
+inline void label_path(benchmark::State& state, simd::Path path) {
+  state.SetLabel("path " + std::string(simd::path_name(path)));
 }
 
 }  // namespace pcscreen::bench

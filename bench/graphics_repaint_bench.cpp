@@ -10,6 +10,7 @@
 
 #include "floor_pairing.hpp"
 #include "host/session.hpp"
+#include "screen/image_compare.hpp"
 
 namespace {
 
@@ -43,6 +44,7 @@ void BM_GraphicsRepaintVsMemset(benchmark::State& state) {
   GraphicsScreen screen;
   bench::paired_with_floor(
       state, 4, [&] { screen.repaint(); }, [&] { screen.clear_planes(); });
+  bench::label_path(state, screen::image_search().path);
 }
 BENCHMARK(BM_GraphicsRepaintVsMemset)->UseManualTime();
 

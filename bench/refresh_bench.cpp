@@ -13,6 +13,7 @@
 
 #include "floor_pairing.hpp"
 #include "host/session.hpp"
+#include "screen/image_compare.hpp"
 #include "screen/refresh.hpp"
 #include "state/driver_state.hpp"
 
@@ -72,6 +73,7 @@ void BM_Memcmp4000(benchmark::State& bench) {
   DrawnScreen s;
   for (auto _ : bench)
     compare_screens(s);
+  bench.SetLabel("C library");
 }
 BENCHMARK(BM_Memcmp4000);
 
@@ -105,6 +107,7 @@ void paired_with_memcmp(benchmark::State& bench, DrawnScreen& s, Case refresh_ca
   bench::paired_with_floor(
       bench, kBatch, [&] { refresh_case(s); }, [&] { compare_screens(s); });
   bench.counters["cells"] = s.cols * s.lines;
+  bench::label_path(bench, screen::image_search().path);
 }
 
 #define REFRESH_CASE(name, body)                             \
@@ -112,6 +115,7 @@ void paired_with_memcmp(benchmark::State& bench, DrawnScreen& s, Case refresh_ca
     DrawnScreen s;                                           \
     for (auto _ : bench)                                     \
       body(s);                                               \
+    bench::label_path(bench, screen::image_search().path);   \
   }                                                          \
   BENCHMARK(BM_Refresh##name);                               \
   void BM_Refresh##name##VsMemcmp(benchmark::State& bench) { \

@@ -10,7 +10,9 @@
 
 #include "floor_pairing.hpp"
 #include "frontend/cli/test_card.hpp"
+#include "frontend/render/cell_lines.hpp"
 #include "frontend/render/display_hardware.hpp"
+#include "frontend/render/planar_decode.hpp"
 #include "frontend/render/renderer.hpp"
 #include "pc/core/machine.hpp"
 #include "platform/regs.hpp"
@@ -74,6 +76,9 @@ void report(benchmark::State& state, const Shown& shown) {
   const frontend::RgbImage& image = shown.renderer.picture().image;
   state.counters["width"] = image.width();
   state.counters["height"] = image.height();
+  // A planar picture is the plane decode's work, a text one the cell painter's.
+  bench::label_path(state, shown.renderer.picture().text ? frontend::cell_line_painter().path
+                                                         : frontend::planar_row_decoder().path);
 }
 
 void BM_RenderMode12hVsMemcpy(benchmark::State& state) {

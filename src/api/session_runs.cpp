@@ -29,8 +29,13 @@ void Session::Impl::play_script(live::KeyScript script) {
 
 live::KeyScript Session::Impl::script_of_keys(const std::vector<std::string>& keys) {
   live::KeyScript script;
-  for (const std::string& key : keys)
+  for (const std::string& key : keys) {
+    // Every name is checked before the program runs on them.
+    if (!pc::Keyboard::knows_name(key)) {
+      throw Error(ErrorCode::kBadArgument, "unknown key name \"" + key + "\"");
+    }
     script.push_back(live::ScriptLine{live::KeyPress{key}, 0});
+  }
   return script;
 }
 
@@ -48,6 +53,18 @@ HeadlessRun Session::Impl::run(Session& owner, const Program& program) {
   result.script_ended = input_exhausted;
   if (player) result.unplayed = player->remaining();
   return result;
+}
+
+bool Session::run_over() const {
+  return impl_->input_exhausted || impl_->machine_stopped;
+}
+
+const std::vector<std::string>& Session::program_args() const {
+  return impl_->program_args;
+}
+
+void Session::set_program_args(std::vector<std::string> args) {
+  impl_->program_args = std::move(args);
 }
 
 HeadlessRun Session::run_script(const Program& program, std::string_view script) {

@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define PCSCREEN_WIDE_COMPARE 1
+#include "simd/simd_path.hpp"
+
+#ifdef PCSCREEN_SIMD_X86
 #include <immintrin.h>
 #endif
 
 namespace pcscreen::screen {
 namespace {
+
+// The stretch of bytes the portable search hands memcmp at a time.
+constexpr std::size_t kStretch = 256;
 
 inline std::uint64_t load64(const std::uint8_t* at) {
   std::uint64_t word;
@@ -19,10 +23,19 @@ inline std::uint64_t load64(const std::uint8_t* at) {
   return word;
 }
 
-// The first differing byte in [from, to), or `to`; eight bytes at a time, then byte by byte.
+// Whether the 32 bytes at a and b differ: four words XORed and ORed, one test.
+inline bool differ32(const std::uint8_t* a, const std::uint8_t* b) {
+  return ((load64(a) ^ load64(b)) | (load64(a + 8) ^ load64(b + 8)) |
+          (load64(a + 16) ^ load64(b + 16)) | (load64(a + 24) ^ load64(b + 24))) != 0;
+}
+
+// The first differing byte in [from, to), or `to`: 32 bytes at a time, then eight, then byte
+// by byte.
 std::size_t first_from(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
                        std::size_t to) {
   std::size_t i = from;
+  while (i + 32 <= to && !differ32(a + i, b + i))
+    i += 32;
   while (i + 8 <= to && load64(a + i) == load64(b + i))
     i += 8;
   for (; i < to; ++i) {
@@ -35,6 +48,8 @@ std::size_t first_from(const std::uint8_t* a, const std::uint8_t* b, std::size_t
 std::size_t last_before(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
                         std::size_t to) {
   std::size_t end = to;
+  while (end >= from + 32 && !differ32(a + end - 32, b + end - 32))
+    end -= 32;
   while (end >= from + 8 && load64(a + end - 8) == load64(b + end - 8))
     end -= 8;
   while (end > from) {
@@ -44,7 +59,7 @@ std::size_t last_before(const std::uint8_t* a, const std::uint8_t* b, std::size_
   return to;
 }
 
-#ifdef PCSCREEN_WIDE_COMPARE
+#ifdef PCSCREEN_SIMD_X86
 
 __attribute__((target("avx512f,avx512bw"))) std::size_t first_difference_avx512(
     const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
@@ -121,66 +136,132 @@ __attribute__((target("avx2"))) inline std::uint32_t differing32(const std::uint
   return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y)));
 }
 
+// The 32 bytes at an aligned `a` against those at `b`: all ones where they are equal.
+__attribute__((target("avx2"))) inline __m256i equal32(const std::uint8_t* a,
+                                                       const std::uint8_t* b) {
+  return _mm256_cmpeq_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(a)),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+}
+
+// Whether the 128 bytes at an aligned `a` equal those at `b`: four compares and one mask, as
+// the C library's memcmp does.
+__attribute__((target("avx2"))) inline bool same128(const std::uint8_t* a, const std::uint8_t* b) {
+  const __m256i all =
+      _mm256_and_si256(_mm256_and_si256(equal32(a, b), equal32(a + 32, b + 32)),
+                       _mm256_and_si256(equal32(a + 64, b + 64), equal32(a + 96, b + 96)));
+  return _mm256_movemask_epi8(all) == -1;
+}
+
+// The first 32 and the last 32 bytes go unaligned, overlapping what the aligned middle reads
+// (bytes found equal once are equal again), so that the loads of `a` in between never split
+// a cache line, and neither end needs a byte loop.
 __attribute__((target("avx2"))) std::size_t first_difference_avx2(const std::uint8_t* a,
                                                                   const std::uint8_t* b,
                                                                   std::size_t n) {
-  const auto differing = [a, b](std::size_t at) { return differing32(a + at, b + at); };
-  std::size_t i = 0;
+  if (n < 32) return first_from(a, b, 0, n);
+  if (const std::uint32_t m = differing32(a, b); m != 0) {
+    return static_cast<std::size_t>(__builtin_ctz(m));
+  }
+  std::size_t i = 32 - (reinterpret_cast<std::uintptr_t>(a) & 31);
   for (; i + 128 <= n; i += 128) {
-    const std::uint32_t m0 = differing(i), m1 = differing(i + 32), m2 = differing(i + 64),
-                        m3 = differing(i + 96);
-    if ((m0 | m1 | m2 | m3) == 0) continue;
-    if (m0 != 0) return i + static_cast<std::size_t>(__builtin_ctz(m0));
-    if (m1 != 0) return i + 32 + static_cast<std::size_t>(__builtin_ctz(m1));
-    if (m2 != 0) return i + 64 + static_cast<std::size_t>(__builtin_ctz(m2));
-    return i + 96 + static_cast<std::size_t>(__builtin_ctz(m3));
+    if (same128(a + i, b + i)) continue;
+    for (std::size_t k = i;; k += 32) {
+      if (const std::uint32_t m = differing32(a + k, b + k); m != 0) {
+        return k + static_cast<std::size_t>(__builtin_ctz(m));
+      }
+    }
   }
   for (; i + 32 <= n; i += 32) {
-    if (const std::uint32_t m = differing(i); m != 0) {
+    if (const std::uint32_t m = differing32(a + i, b + i); m != 0) {
       return i + static_cast<std::size_t>(__builtin_ctz(m));
     }
   }
-  return first_from(a, b, i, n);
+  if (i < n) {
+    if (const std::uint32_t m = differing32(a + n - 32, b + n - 32); m != 0) {
+      return n - 32 + static_cast<std::size_t>(__builtin_ctz(m));
+    }
+  }
+  return n;
 }
 
 __attribute__((target("avx2"))) std::size_t last_difference_avx2(const std::uint8_t* a,
                                                                  const std::uint8_t* b,
                                                                  std::size_t n) {
-  std::size_t end = n;
-  for (; end >= 32; end -= 32) {
-    const std::uint32_t m = differing32(a + end - 32, b + end - 32);
-    if (m != 0) return end - 1 - static_cast<std::size_t>(__builtin_clz(m));
+  if (n < 32) return last_before(a, b, 0, n);
+  if (const std::uint32_t m = differing32(a + n - 32, b + n - 32); m != 0) {
+    return n - 1 - static_cast<std::size_t>(__builtin_clz(m));
   }
-  const std::size_t last = last_before(a, b, 0, end);
-  return last == end ? n : last;
+  // Back to a 32-byte edge of `a` inside the bytes just compared.
+  std::size_t end = n - ((reinterpret_cast<std::uintptr_t>(a) + n) & 31);
+  for (; end >= 128; end -= 128) {
+    if (same128(a + end - 128, b + end - 128)) continue;
+    for (std::size_t k = end;; k -= 32) {
+      if (const std::uint32_t m = differing32(a + k - 32, b + k - 32); m != 0) {
+        return k - 1 - static_cast<std::size_t>(__builtin_clz(m));
+      }
+    }
+  }
+  for (; end >= 32; end -= 32) {
+    if (const std::uint32_t m = differing32(a + end - 32, b + end - 32); m != 0) {
+      return end - 1 - static_cast<std::size_t>(__builtin_clz(m));
+    }
+  }
+  if (end > 0) {
+    if (const std::uint32_t m = differing32(a, b); m != 0) {
+      return 31 - static_cast<std::size_t>(__builtin_clz(m));
+    }
+  }
+  return n;
 }
 
 #endif
 
 }  // namespace
 
+// Without vector instructions of its own the search leans on the C library's memcmp, which is
+// tuned for every machine (with its vectors where it has any): most refreshes find nothing
+// changed, which one memcmp of the whole answers; otherwise memcmp finds the stretch that holds
+// the difference, and only that stretch is searched word by word.
 std::size_t first_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-  return first_from(a, b, 0, n);
+  if (n >= 2 * kStretch && std::memcmp(a, b, n) == 0) return n;
+  std::size_t i = 0;
+  while (i + kStretch <= n && std::memcmp(a + i, b + i, kStretch) == 0)
+    i += kStretch;
+  return first_from(a, b, i, n);
 }
 
 std::size_t last_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-  return last_before(a, b, 0, n);
+  std::size_t end = n;
+  while (end >= kStretch && std::memcmp(a + end - kStretch, b + end - kStretch, kStretch) == 0)
+    end -= kStretch;
+  const std::size_t last = last_before(a, b, 0, end);
+  return last == end ? n : last;
+}
+
+ImageSearch image_search_for(simd::Path path) {
+#ifdef PCSCREEN_SIMD_X86
+  if (path >= simd::Path::avx512) {
+    return {first_difference_avx512, last_difference_avx512, simd::Path::avx512};
+  }
+  if (path >= simd::Path::avx2)
+    return {first_difference_avx2, last_difference_avx2, simd::Path::avx2};
+#else
+  (void)path;
+#endif
+  return {first_difference_portable, last_difference_portable, simd::Path::portable};
+}
+
+const ImageSearch& image_search() {
+  static const ImageSearch search = image_search_for(simd::path());
+  return search;
 }
 
 std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-#ifdef PCSCREEN_WIDE_COMPARE
-  if (__builtin_cpu_supports("avx512bw")) return first_difference_avx512(a, b, n);
-  if (__builtin_cpu_supports("avx2")) return first_difference_avx2(a, b, n);
-#endif
-  return first_difference_portable(a, b, n);
+  return image_search().first(a, b, n);
 }
 
 std::size_t last_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-#ifdef PCSCREEN_WIDE_COMPARE
-  if (__builtin_cpu_supports("avx512bw")) return last_difference_avx512(a, b, n);
-  if (__builtin_cpu_supports("avx2")) return last_difference_avx2(a, b, n);
-#endif
-  return last_difference_portable(a, b, n);
+  return image_search().last(a, b, n);
 }
 
 }  // namespace pcscreen::screen

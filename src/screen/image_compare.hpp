@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "simd/simd_path.hpp"
+
 namespace pcscreen::screen {
 
 // Comparisons of the shadow and mirror images. The refresh calls them on every host call that
@@ -23,5 +25,20 @@ inline bool same_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t
 // hold the wide ones to them.
 std::size_t first_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
 std::size_t last_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
+
+using ImageSearchFunction = std::size_t (*)(const std::uint8_t* a, const std::uint8_t* b,
+                                            std::size_t n);
+
+// The two searches of one path.
+struct ImageSearch {
+  ImageSearchFunction first;
+  ImageSearchFunction last;
+  simd::Path path;  // the path they take
+};
+
+// The widest searches within `path` (a path without its own searches takes the next lower).
+ImageSearch image_search_for(simd::Path path);
+// The searches of the path this run takes, which first_difference and last_difference call.
+const ImageSearch& image_search();
 
 }  // namespace pcscreen::screen

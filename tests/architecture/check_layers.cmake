@@ -10,7 +10,8 @@ set(subsystems display screen windows graphics input sound)
 string(REPLACE ";" "," subsystem_list "${subsystems}")
 set(layers
     "pcscreen:"
-    "platform:pcscreen"
+    "simd:"
+    "platform:pcscreen,simd"
     "state:platform"
     "display:state"
     "screen:state"
@@ -25,7 +26,8 @@ set(layers
     "apps:live"
     "frontend/render:host"
     "frontend/terminal/input:live,frontend/render"
-    "frontend/terminal/output:frontend/render"
+    "frontend/terminal/output/graphics:frontend/render"
+    "frontend/terminal/output:frontend/render,frontend/terminal/output/graphics"
     "frontend/terminal:frontend/terminal/input,frontend/terminal/output"
     "frontend/window:live,frontend/render"
     "frontend/web:frontend/window"

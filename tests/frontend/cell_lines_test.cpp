@@ -36,14 +36,20 @@ class CellLinePainters : public testing::TestWithParam<CellCase> {};
 
 // Each dot is the foreground where the glyph (or the underline, or the repeated eighth dot)
 // sets it and the background elsewhere, the same for the portable painter, with and without
-// spilling, and the SIMD one; without spilling nothing past the cell's bytes is written.
+// spilling, and those of every path; without spilling nothing past the cell's bytes is written.
 TEST_P(CellLinePainters, PaintTheDotsOfTheGlyph) {
   const CellCase& c = GetParam();
   const std::vector<std::uint8_t> rows = all_rows();
   const CellColours colours(kForeground, kBackground);
   const int width = c.nine ? 9 : 8;
-  std::vector<CellLinePainter> painters = {paint_cell_lines_portable};
-  if (simd_cell_line_painter() != nullptr) painters.push_back(simd_cell_line_painter());
+  // The painter of every path this processor runs, whichever PCSCREEN_SIMD chose for the run.
+  std::vector<CellLinePainter> painters = {paint_cell_lines_portable, cell_line_painter().paint};
+  for (const simd::Path path : simd::kAllPaths) {
+    if (path > simd::best_path_of_processor()) break;
+    const CellPainterChoice choice = cell_line_painter_for(path);
+    EXPECT_LE(choice.path, path);
+    painters.push_back(choice.paint);
+  }
   for (std::size_t first = 0; first + 16 <= rows.size(); first += 16) {
     const CellLines cell{&rows[first], 14, 16, c.nine, c.ninth_repeats, c.underline, &colours};
     for (const CellLinePainter painter : painters) {
@@ -69,9 +75,6 @@ TEST_P(CellLinePainters, PaintTheDotsOfTheGlyph) {
         }
       }
     }
-  }
-  if (simd_cell_line_painter() == nullptr) {
-    GTEST_LOG_(INFO) << "no SIMD painter on this processor; the portable one is used";
   }
 }
 

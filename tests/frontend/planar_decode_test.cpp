@@ -48,7 +48,7 @@ std::vector<std::uint8_t> decoded(PlanarRowDecoder decode, const std::vector<std
 
 class PlanarDecode : public testing::TestWithParam<int> {};
 
-TEST_P(PlanarDecode, PortableAndSimdDecodersAgreeWithThePlanes) {
+TEST_P(PlanarDecode, EveryPathAgreesWithThePlanes) {
   const int count = GetParam();
   std::mt19937 random(static_cast<unsigned>(count));
   std::vector<std::uint32_t> words(static_cast<std::size_t>(count));
@@ -60,16 +60,19 @@ TEST_P(PlanarDecode, PortableAndSimdDecodersAgreeWithThePlanes) {
   const std::vector<std::uint8_t> expected = reference(words, rgb);
 
   EXPECT_EQ(decoded(decode_planar_row_portable, words, colours), expected);
-  if (const PlanarRowDecoder simd = simd_planar_row_decoder()) {
-    EXPECT_EQ(decoded(simd, words, colours), expected);
-  } else {
-    GTEST_LOG_(INFO) << "no SIMD decoder on this processor; the portable one is used";
+  // Every path this processor runs, whichever PCSCREEN_SIMD chose for the run.
+  for (const simd::Path path : simd::kAllPaths) {
+    if (path > simd::best_path_of_processor()) break;
+    const PlanarDecoderChoice choice = planar_row_decoder_for(path);
+    EXPECT_LE(choice.path, path);
+    EXPECT_EQ(decoded(choice.decode, words, colours), expected) << simd::path_name(path);
   }
-  EXPECT_EQ(decoded(planar_row_decoder(), words, colours), expected);
+  EXPECT_EQ(decoded(planar_row_decoder().decode, words, colours), expected);
 }
 
-// An odd count leaves one word after the pairs the SIMD decoder takes; 80 is a 640-pixel line.
-INSTANTIATE_TEST_SUITE_P(Counts, PlanarDecode, testing::Values(1, 2, 3, 7, 80, 81));
+// Counts that leave one to three words after the pairs or fours the vector decoders take; 80 is
+// a 640-pixel line.
+INSTANTIATE_TEST_SUITE_P(Counts, PlanarDecode, testing::Values(1, 2, 3, 4, 5, 7, 8, 80, 81, 83));
 
 }  // namespace
 }  // namespace pcscreen::frontend

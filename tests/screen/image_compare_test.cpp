@@ -17,6 +17,17 @@ void PrintTo(const CompareCase& c, std::ostream* os) {
   *os << c.bytes << " bytes, " << c.changed.size() << " changed";
 }
 
+// The searches of every path this processor runs, whichever PCSCREEN_SIMD chose for the run.
+std::vector<ImageSearch> searches_of_this_processor() {
+  std::vector<ImageSearch> searches;
+  for (const simd::Path path : simd::kAllPaths) {
+    if (path > simd::best_path_of_processor()) break;
+    searches.push_back(image_search_for(path));
+    EXPECT_LE(searches.back().path, path);
+  }
+  return searches;
+}
+
 class ImageCompare : public testing::TestWithParam<CompareCase> {};
 
 // The wide compares that the refresh uses find the same bytes as the plain loops and as a
@@ -44,6 +55,10 @@ TEST_P(ImageCompare, FindsTheFirstAndLastDifferingBytes) {
   EXPECT_EQ(last_difference(x, y, c.bytes), last);
   EXPECT_EQ(first_difference_portable(x, y, c.bytes), first);
   EXPECT_EQ(last_difference_portable(x, y, c.bytes), last);
+  for (const ImageSearch& search : searches_of_this_processor()) {
+    EXPECT_EQ(search.first(x, y, c.bytes), first) << simd::path_name(search.path);
+    EXPECT_EQ(search.last(x, y, c.bytes), last) << simd::path_name(search.path);
+  }
   EXPECT_EQ(same_bytes(x, y, c.bytes), c.changed.empty());
 }
 
@@ -73,8 +88,12 @@ TEST(ImageCompareAlignment, EveryPlaceOfTheImagesGivesTheSameAnswer) {
       for (std::size_t i = 0; i < kBytes; ++i)
         x[i] = y[i] = static_cast<std::uint8_t>(i * 13);
       if (changed < kBytes) y[changed] ^= 0x08;
-      EXPECT_EQ(first_difference(x, y, kBytes), changed) << offset << " " << changed;
-      EXPECT_EQ(last_difference(x, y, kBytes), changed) << offset << " " << changed;
+      for (const ImageSearch& search : searches_of_this_processor()) {
+        EXPECT_EQ(search.first(x, y, kBytes), changed)
+            << simd::path_name(search.path) << " " << offset << " " << changed;
+        EXPECT_EQ(search.last(x, y, kBytes), changed)
+            << simd::path_name(search.path) << " " << offset << " " << changed;
+      }
     }
   }
 }

@@ -6,8 +6,9 @@
 
 #include "frontend/render/dot_masks.hpp"
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define PCSCREEN_CELL_AVX2 1
+#include "simd/simd_path.hpp"
+
+#ifdef PCSCREEN_SIMD_X86
 #include <immintrin.h>
 #endif
 
@@ -38,7 +39,7 @@ std::uint32_t ninth_word(const std::array<std::uint8_t, 32>& bytes) {
   return word;
 }
 
-#ifdef PCSCREEN_CELL_AVX2
+#ifdef PCSCREEN_SIMD_X86
 
 // Eight dots as a mask over the first 24 of 32 bytes.
 struct alignas(32) WideMask {
@@ -125,16 +126,18 @@ void paint_cell_lines_portable(const CellLines& cell, std::uint8_t* out, std::pt
   }
 }
 
-CellLinePainter simd_cell_line_painter() {
-#ifdef PCSCREEN_CELL_AVX2
-  if (__builtin_cpu_supports("avx2")) return paint_cell_lines_avx2;
+CellPainterChoice cell_line_painter_for(simd::Path path) {
+#ifdef PCSCREEN_SIMD_X86
+  if (path >= simd::Path::avx2) return {paint_cell_lines_avx2, simd::Path::avx2};
+#else
+  (void)path;
 #endif
-  return nullptr;
+  return {paint_cell_lines_portable, simd::Path::portable};
 }
 
-CellLinePainter cell_line_painter() {
-  const CellLinePainter simd = simd_cell_line_painter();
-  return simd != nullptr ? simd : paint_cell_lines_portable;
+const CellPainterChoice& cell_line_painter() {
+  static const CellPainterChoice choice = cell_line_painter_for(simd::path());
+  return choice;
 }
 
 }  // namespace pcscreen::frontend

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frontend/render/rgb_image.hpp"
+#include "simd/simd_path.hpp"
 
 namespace pcscreen::frontend {
 
@@ -38,9 +39,16 @@ using CellLinePainter = void (*)(const CellLines& cell, std::uint8_t* out, std::
 // Plain C++, for every machine.
 void paint_cell_lines_portable(const CellLines& cell, std::uint8_t* out, std::ptrdiff_t stride,
                                bool spill);
-// With AVX2 (one 32-byte store a line) where the processor has it, or null.
-CellLinePainter simd_cell_line_painter();
-// The fastest painter this processor runs.
-CellLinePainter cell_line_painter();
+
+// A painter and the path it takes.
+struct CellPainterChoice {
+  CellLinePainter paint;
+  simd::Path path;
+};
+
+// The fastest painter within `path`: one 32-byte store a line from AVX2 up.
+CellPainterChoice cell_line_painter_for(simd::Path path);
+// The painter of the path this run takes.
+const CellPainterChoice& cell_line_painter();
 
 }  // namespace pcscreen::frontend

@@ -3,9 +3,10 @@
 
 #include <cstring>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define PCSCREEN_PLANAR_SSSE3 1
-#include <tmmintrin.h>
+#include "simd/simd_path.hpp"
+
+#ifdef PCSCREEN_SIMD_X86
+#include <immintrin.h>
 #endif
 
 namespace pcscreen::frontend {
@@ -28,6 +29,37 @@ inline std::uint64_t colour_numbers(std::uint32_t packed) {
          (kSpread[(packed >> 16) & 0xFF] << 2) | (kSpread[packed >> 24] << 3);
 }
 
+// A plane byte's dots by pairs of pixels: byte k holds the dot of pixel 2k in bit 0 and that of
+// pixel 2k + 1 in bit 4, so that the four planes shifted and ORed give in byte k the index of
+// pair k in PlanarColours::pairs.
+constexpr std::array<std::uint32_t, 256> kPairSpread = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned pair = 0; pair < 4; ++pair) {
+      const unsigned left = (bits >> (7 - 2 * pair)) & 1u;
+      const unsigned right = (bits >> (6 - 2 * pair)) & 1u;
+      table[bits] |= (left | right << 4) << (8 * pair);
+    }
+  }
+  return table;
+}();
+
+inline std::uint32_t pair_indexes(std::uint32_t packed) {
+  return kPairSpread[packed & 0xFF] | (kPairSpread[(packed >> 8) & 0xFF] << 1) |
+         (kPairSpread[(packed >> 16) & 0xFF] << 2) | (kPairSpread[packed >> 24] << 3);
+}
+
+// Eight pixels, each pair's six bytes as one eight-byte store: the last two bytes of each are
+// the next pair's, painted over by it, and those after the eighth pixel the next word's.
+inline void put_word_spilling(std::uint32_t packed, const PlanarColours& colours,
+                              std::uint8_t* out) {
+  const std::uint32_t pairs = pair_indexes(packed);
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::uint64_t rgb = colours.pairs[(pairs >> (8 * k)) & 0xFF];
+    std::memcpy(out + 6 * k, &rgb, 8);
+  }
+}
+
 inline void put_word_portable(std::uint32_t packed, const PlanarColours& colours,
                               std::uint8_t* out) {
   const std::uint64_t numbers = colour_numbers(packed);
@@ -39,7 +71,7 @@ inline void put_word_portable(std::uint32_t packed, const PlanarColours& colours
   }
 }
 
-#ifdef PCSCREEN_PLANAR_SSSE3
+#ifdef PCSCREEN_SIMD_X86
 
 // Where the bytes of 16 RGB pixels come from: output byte j of the three 16-byte blocks takes
 // component j % 3 of pixel j / 3; 80h leaves it zero for the other two components.
@@ -96,6 +128,81 @@ __attribute__((target("ssse3"))) void decode_planar_row_ssse3(const std::uint32_
   if (i < count) put_word_portable(words[i], colours, out);
 }
 
+// Where each of 32 pixels (16 a lane) finds its byte of plane `plane` among four packed words
+// loaded into both lanes: the low lane takes words 0 and 1, the high lane words 2 and 3.
+struct PlaneSpread {
+  alignas(32) std::uint8_t take[4][32];  // [plane][pixel]
+};
+
+constexpr PlaneSpread kPlaneSpread = [] {
+  PlaneSpread table{};
+  for (unsigned plane = 0; plane < 4; ++plane) {
+    for (unsigned pixel = 0; pixel < 32; ++pixel)
+      table.take[plane][pixel] = static_cast<std::uint8_t>(4 * (pixel / 8) + plane);
+  }
+  return table;
+}();
+
+#define PCSCREEN_AVX2 __attribute__((target("avx2")))
+
+PCSCREEN_AVX2 inline __m256i both_lanes(const void* at) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(at)));
+}
+
+// The bit of one plane in each of 32 colour numbers: `value` where the pixel's dot is set.
+PCSCREEN_AVX2 inline __m256i plane_bit(__m256i packed, const std::uint8_t* take, __m256i bits,
+                                       char value) {
+  const __m256i where = _mm256_load_si256(reinterpret_cast<const __m256i*>(take));
+  const __m256i dots = _mm256_and_si256(_mm256_shuffle_epi8(packed, where), bits);
+  return _mm256_and_si256(_mm256_cmpeq_epi8(dots, bits), _mm256_set1_epi8(value));
+}
+
+// One 16-byte block of RGB bytes in each lane, from the lanes' red, green and blue bytes.
+PCSCREEN_AVX2 inline __m256i rgb_block(__m256i r, __m256i g, __m256i b, unsigned block) {
+  const std::uint8_t(&take)[3][16] = kInterleave.take[block];
+  return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(r, both_lanes(take[0])),
+                                         _mm256_shuffle_epi8(g, both_lanes(take[1]))),
+                         _mm256_shuffle_epi8(b, both_lanes(take[2])));
+}
+
+// Four packed words at a time, 32 pixels: each plane's bytes spread over the pixels by a byte
+// shuffle and tested against each pixel's bit, which gives the colour numbers without a table;
+// the colours and their interleaving into RGB are the SSSE3 decoder's shuffles, 16 pixels a
+// lane, and the three blocks of each lane are put in order by one blend and two lane swaps.
+PCSCREEN_AVX2 void decode_planar_row_avx2(const std::uint32_t* words, int count,
+                                          const PlanarColours& colours, std::uint8_t* out) {
+  const __m256i red = both_lanes(colours.red.data());
+  const __m256i green = both_lanes(colours.green.data());
+  const __m256i blue = both_lanes(colours.blue.data());
+  const __m256i bits = _mm256_set1_epi64x(0x0102040810204080);  // pixel i: bit 7 - i
+  int i = 0;
+  for (; i + 4 <= count; i += 4, out += 96) {
+    const __m256i packed = both_lanes(words + i);
+    const __m256i numbers =
+        _mm256_or_si256(_mm256_or_si256(plane_bit(packed, kPlaneSpread.take[0], bits, 1),
+                                        plane_bit(packed, kPlaneSpread.take[1], bits, 2)),
+                        _mm256_or_si256(plane_bit(packed, kPlaneSpread.take[2], bits, 4),
+                                        plane_bit(packed, kPlaneSpread.take[3], bits, 8)));
+    const __m256i r = _mm256_shuffle_epi8(red, numbers);
+    const __m256i g = _mm256_shuffle_epi8(green, numbers);
+    const __m256i b = _mm256_shuffle_epi8(blue, numbers);
+    // Lane 0 holds bytes 0-47 of the 96, lane 1 bytes 48-95, a block of 16 in each register.
+    const __m256i block0 = rgb_block(r, g, b, 0);
+    const __m256i block1 = rgb_block(r, g, b, 1);
+    const __m256i block2 = rgb_block(r, g, b, 2);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute2x128_si256(block0, block1, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm256_blend_epi32(block2, block0, 0xF0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64),
+                        _mm256_permute2x128_si256(block1, block2, 0x31));
+  }
+  for (; i < count; ++i, out += 24)
+    put_word_portable(words[i], colours, out);
+}
+
+#undef PCSCREEN_AVX2
+
 #endif
 
 }  // namespace
@@ -116,20 +223,25 @@ PlanarColours::PlanarColours(const std::array<Rgb, 16>& colours) : rgb(colours) 
 
 void decode_planar_row_portable(const std::uint32_t* words, int count, const PlanarColours& colours,
                                 std::uint8_t* out) {
-  for (int i = 0; i < count; ++i, out += 24)
-    put_word_portable(words[i], colours, out);
+  int i = 0;
+  for (; i + 1 < count; ++i, out += 24)
+    put_word_spilling(words[i], colours, out);
+  if (i < count) put_word_portable(words[i], colours, out);  // exactly its own bytes
 }
 
-PlanarRowDecoder simd_planar_row_decoder() {
-#ifdef PCSCREEN_PLANAR_SSSE3
-  if (__builtin_cpu_supports("ssse3")) return decode_planar_row_ssse3;
+PlanarDecoderChoice planar_row_decoder_for(simd::Path path) {
+#ifdef PCSCREEN_SIMD_X86
+  if (path >= simd::Path::avx2) return {decode_planar_row_avx2, simd::Path::avx2};
+  if (path >= simd::Path::ssse3) return {decode_planar_row_ssse3, simd::Path::ssse3};
+#else
+  (void)path;
 #endif
-  return nullptr;
+  return {decode_planar_row_portable, simd::Path::portable};
 }
 
-PlanarRowDecoder planar_row_decoder() {
-  const PlanarRowDecoder simd = simd_planar_row_decoder();
-  return simd != nullptr ? simd : decode_planar_row_portable;
+const PlanarDecoderChoice& planar_row_decoder() {
+  static const PlanarDecoderChoice choice = planar_row_decoder_for(simd::path());
+  return choice;
 }
 
 }  // namespace pcscreen::frontend

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frontend/render/rgb_image.hpp"
+#include "simd/simd_path.hpp"
 
 namespace pcscreen::frontend {
 
@@ -30,9 +31,17 @@ using PlanarRowDecoder = void (*)(const std::uint32_t* words, int count,
 // Plain C++, for every machine.
 void decode_planar_row_portable(const std::uint32_t* words, int count, const PlanarColours& colours,
                                 std::uint8_t* out);
-// With SSSE3 byte shuffles where the processor has them, or null.
-PlanarRowDecoder simd_planar_row_decoder();
-// The fastest decoder this processor runs.
-PlanarRowDecoder planar_row_decoder();
+
+// A decoder and the path it takes.
+struct PlanarDecoderChoice {
+  PlanarRowDecoder decode;
+  simd::Path path;
+};
+
+// The fastest decoder within `path`: with SSSE3 byte shuffles 16 pixels at a time, with AVX2
+// 32.
+PlanarDecoderChoice planar_row_decoder_for(simd::Path path);
+// The decoder of the path this run takes.
+const PlanarDecoderChoice& planar_row_decoder();
 
 }  // namespace pcscreen::frontend

@@ -39,7 +39,7 @@ void paint_planar_lines(const PlanarFrame& frame, const PlanarColours& colours, 
   if (image.empty()) return;
   const int display_height = std::min(frame.display_height, image.height());
   const bool whole_words = frame.dot_width == 1 && frame.words_per_line * 8 == image.width();
-  const PlanarRowDecoder decode = planar_row_decoder();
+  const PlanarRowDecoder decode = planar_row_decoder().decode;
   for (int line = std::max(first, 0); line < std::min(end, frame.memory_lines()); ++line) {
     const int y = line * frame.lines_per_memory_line;
     if (y >= display_height) break;

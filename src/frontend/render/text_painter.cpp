@@ -199,7 +199,7 @@ TextRowPainter::TextRowPainter(const TextFrame& frame, const RenderOptions& opti
   const int fitting = cell_pixels_ > 0 ? image.width() / cell_pixels_ : 0;
   whole_cells_ = std::clamp(fitting, 0, frame.columns);
   fast_ = frame.dot_width == 1 && (frame.cell_width == 8 || frame.cell_width == 9);
-  paint_cell_lines_ = cell_line_painter();
+  paint_cell_lines_ = cell_line_painter().paint;
 }
 
 TextRowPainter::~TextRowPainter() = default;
