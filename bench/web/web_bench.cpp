@@ -21,8 +21,11 @@ namespace {
 using namespace pcscreen;
 using Clock = std::chrono::steady_clock;
 
+// The floor runs `floor_batch` times for each run of the case's batch, so that both batches are
+// long against the browser's coarse clock (performance.now counts in 0.1 ms steps).
 template <typename Case, typename Floor>
-double paired(int rounds, int batch, double* out, Case&& run_case, Floor&& run_floor) {
+double paired(int rounds, int batch, int floor_batch, double* out, Case&& run_case,
+              Floor&& run_floor) {
   std::chrono::duration<double> case_time{0};
   std::chrono::duration<double> floor_time{0};
   for (int round = 0; round < rounds; ++round) {
@@ -30,20 +33,22 @@ double paired(int rounds, int batch, double* out, Case&& run_case, Floor&& run_f
     for (int k = 0; k < batch; ++k)
       run_case();
     const auto t1 = Clock::now();
-    for (int k = 0; k < batch; ++k)
+    for (int k = 0; k < floor_batch; ++k)
       run_floor();
     const auto t2 = Clock::now();
     case_time += t1 - t0;
     floor_time += t2 - t1;
   }
-  const double calls = static_cast<double>(rounds) * batch;
-  out[0] = 1e9 * case_time.count() / calls;
-  out[1] = 1e9 * floor_time.count() / calls;
-  return case_time / floor_time;
+  out[0] = 1e9 * case_time.count() / (static_cast<double>(rounds) * batch);
+  out[1] = 1e9 * floor_time.count() / (static_cast<double>(rounds) * floor_batch);
+  return out[0] / out[1];
 }
 
-// Keeps the compiler from dropping work whose result nobody reads.
+// Keeps the compiler from dropping work whose result nobody reads, and from folding the floors
+// into nothing: they are called through pointers it cannot see through.
 volatile std::uint8_t sink;
+void* (*volatile copy_bytes)(void*, const void*, std::size_t) = std::memcpy;
+void* (*volatile set_bytes)(void*, int, std::size_t) = std::memset;
 
 }  // namespace
 
@@ -60,13 +65,13 @@ EMSCRIPTEN_KEEPALIVE double pcscreen_bench_text_frame(int rounds, double* out) {
   std::vector<std::uint8_t> source(bytes, 0x5A);
   std::vector<std::uint8_t> target(bytes, 0);
   return paired(
-      rounds, 20, out,
+      rounds, 40, 400, out,
       [&] {
         renderer.invalidate();
         sink = renderer.render(frontend::display_hardware_of(machine)).image.row(399)[0];
       },
       [&] {
-        std::memcpy(target.data(), source.data(), source.size());
+        copy_bytes(target.data(), source.data(), source.size());
         sink = target[bytes / 2];
         ++source[bytes / 3];
       });
@@ -81,13 +86,13 @@ EMSCRIPTEN_KEEPALIVE double pcscreen_bench_graphics_repaint(int rounds, double* 
   std::uint8_t attribute = 0x1F;
   std::uint8_t fill = 0;
   return paired(
-      rounds, 4, out,
+      rounds, 8, 400, out,
       [&] {
         attribute = attribute == 0x1F ? 0x2E : 0x1F;
         session.client().fill_rect(0, 0, 80, 25, 'A', static_cast<std::uint16_t>(attribute << 8));
       },
       [&] {
-        std::memset(planes.data(), ++fill, planes.size());
+        set_bytes(planes.data(), ++fill, planes.size());
         sink = planes[planes.size() / 2];
       });
 }

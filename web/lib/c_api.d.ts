@@ -12,6 +12,8 @@ export interface HostServices { alloc: FarPtr; free: FarPtr; reserved_08: number
 export interface MouseShapeRecord { screen_mask: number[]; cursor_mask: number[]; hot_column: number; hot_row: number; }
 export interface Profile { adapter: number; rows: number; mouse_buttons: number; strict_host: number; chunk_bytes: number; handle_count: number; }
 export interface HostReport { alloc_calls: number; free_calls: number; handle_alloc_calls: number; handle_free_calls: number; handle_lock_calls: number; handle_unlock_calls: number; live_blocks: number; live_handles: number; errors: number; }
+export interface SafeAttributes { normal: number; bright: number; dim: number; inverse: number; inverse_bright: number; underline: number; has_underline: number; }
+export interface Popup { record: FarPtr; col: number; row: number; width: number; height: number; shown: number; }
 export interface RunResult { exit_status: number; script_ended: number; unplayed: number; }
 export interface TerminalOptions { quiet: number; }
 export interface WindowOptions { scale: number; aspect: number; full_screen: number; quiet: number; }
@@ -79,6 +81,7 @@ export interface CSession {
   set_break_flag(value: number): void;
   host_report_get(): HostReport;
   host_error(index: number): string;
+  check_host(): void;
   fail_alloc_call(nth: number): void;
   fail_handle_alloc_from(nth: number): void;
   fail_next_handle_lock(): void;
@@ -92,4 +95,11 @@ export interface CSession {
   screen_text(which: number): string;
   screen_ansi(which: number, colours: number): string;
   save_png(which: number, path: string | null, scale: number): void;
+  draw_frame(col: number, row: number, width: number, height: number, attribute: number, style: number, title: string | null): void;
+  write_padded(col: number, row: number, text: string | null, width: number, attribute: number): void;
+  popup_open(col: number, row: number, width: number, height: number, attribute: number): Popup;
+  popup_show(): Popup;
+  popup_hide(): Popup;
+  popup_close(): Popup;
+  run_over(): number;
 }

@@ -33,7 +33,7 @@ export function generateTypes() {
     'export interface FarPtr { offset: number; segment: number; }'];
   for (const [name, record] of Object.entries(RECORDS)) {
     if (name === 'far_ptr') continue;
-    const fields = record.fields.map(([field, kind, , count]) =>
+    const fields = record.fields.filter(([, kind]) => kind !== 'ptr').map(([field, kind, , count]) =>
       `${field}: ${kind === 'far' ? 'FarPtr' : 'number'}${count ? '[]' : ''};`);
     lines.push(`export interface ${pascal(name)} { ${fields.join(' ')} }`);
   }

@@ -174,11 +174,13 @@ void WebFrontEnd::present(pc::Machine& machine) {
     window::paint_overlay(overlay_, band, shown);
     frame_.copy(shown, band);
   }
-  // The characters go with the picture, for the page's readers (and its tests).
-  if (picture.text) {
-    pcscreen_page_text(plain_text(*picture.text).c_str());
-  } else {
-    pcscreen_page_text(nullptr);
+  // The characters go with the picture, for the page's readers (and its tests), when they
+  // changed: a blink changes none.
+  std::optional<std::string> text;
+  if (picture.text) text = plain_text(*picture.text);
+  if (text != text_shown_) {
+    pcscreen_page_text(text ? text->c_str() : nullptr);
+    text_shown_ = std::move(text);
   }
   const LineBand changed = frame_.take_changes();
   pcscreen_page_frame(frame_.pixels(), frame_.width(), frame_.height(), changed.first,
