@@ -109,8 +109,10 @@ enum {
   PCSCREEN_FN_SET_COLOR = 36
 };
 
-/* The key codes FN_GET_KEY returns: characters as themselves, named keys 101h-122h, Alt with a
- * digit or letter 200h plus its character, a mouse click 1000h. */
+/* The key codes FN_GET_KEY returns: characters as themselves (20h-FEh but 7Fh, in code page
+ * 437, and 14h, 15h, 1Ch), named keys 101h-122h, Alt with a digit or letter 200h plus its
+ * character, a mouse click 1000h. A key the driver has no code for (F11, F12, Ctrl+Up, Shift,
+ * Ctrl or Alt with an F-key, ...) is taken from the keyboard and answered as 0. */
 enum {
   PCSCREEN_KEY_NONE = 0x000,
   PCSCREEN_KEY_ENTER = 0x101,
@@ -137,16 +139,26 @@ enum {
   PCSCREEN_KEY_CTRL_PAGE_UP = 0x116,
   PCSCREEN_KEY_CTRL_PAGE_DOWN = 0x117,
   PCSCREEN_KEY_F1 = 0x119,
-  PCSCREEN_KEY_F10 = 0x122, /* F1..F10 are consecutive */
-  PCSCREEN_KEY_ALT_0 = 0x230, /* to Alt+9, 239h */
-  PCSCREEN_KEY_ALT_A = 0x241, /* to Alt+Z, 25Ah */
+  PCSCREEN_KEY_F2 = 0x11A,
+  PCSCREEN_KEY_F3 = 0x11B,
+  PCSCREEN_KEY_F4 = 0x11C,
+  PCSCREEN_KEY_F5 = 0x11D,
+  PCSCREEN_KEY_F6 = 0x11E,
+  PCSCREEN_KEY_F7 = 0x11F,
+  PCSCREEN_KEY_F8 = 0x120,
+  PCSCREEN_KEY_F9 = 0x121,
+  PCSCREEN_KEY_F10 = 0x122,
+  PCSCREEN_KEY_ALT_0 = 0x230, /* to Alt+9, 239h: PCSCREEN_KEY_ALT_0 + digit */
+  PCSCREEN_KEY_ALT_9 = 0x239,
+  PCSCREEN_KEY_ALT_A = 0x241, /* to Alt+Z, 25Ah: PCSCREEN_KEY_ALT_A + letter - 'A' */
+  PCSCREEN_KEY_ALT_Z = 0x25A,
   PCSCREEN_KEY_MOUSE_CLICK = 0x1000
 };
 
 /* A logical attribute word: background colour in bits 12-15, foreground in bits 8-11
  * (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 white, 8-15 bright). */
 #if defined(__cplusplus)
-#define PCSCREEN_ATTRIBUTE(background, foreground)                 \
+#define PCSCREEN_ATTRIBUTE(background, foreground)                          \
   static_cast<uint16_t>(((static_cast<unsigned>(background) & 15u) << 12) | \
                         ((static_cast<unsigned>(foreground) & 15u) << 8))
 #else
@@ -198,12 +210,14 @@ typedef struct pcscreen_mouse_click_record {
   uint16_t button; /* 1 left, 2 right, 4 middle */
 } pcscreen_mouse_click_record;
 
-/* FN_GET_COLOR's and FN_SET_COLOR's record, 6 bytes: 6-bit intensities in bits 10..15. */
+/* FN_GET_COLOR's and FN_SET_COLOR's record, 6 bytes: 6-bit intensities in bits 10..15. The
+ * library spells colour the British way; pcscreen_color_triple is the same type. */
 typedef struct pcscreen_colour_triple {
   uint16_t red;
   uint16_t green;
   uint16_t blue;
 } pcscreen_colour_triple;
+typedef pcscreen_colour_triple pcscreen_color_triple;
 
 /* The 24-byte header of a window record; the save area and the chunk handles follow it. */
 typedef struct pcscreen_window_header {
@@ -222,11 +236,7 @@ typedef struct pcscreen_window_header {
   pcscreen_far_ptr prev;
 } pcscreen_window_header;
 
-enum {
-  PCSCREEN_WS_CELLS_ONLY = 1,
-  PCSCREEN_WS_PIXELS_SAVED = 3,
-  PCSCREEN_WS_PIXELS_LOST = 4
-};
+enum { PCSCREEN_WS_CELLS_ONLY = 1, PCSCREEN_WS_PIXELS_SAVED = 3, PCSCREEN_WS_PIXELS_LOST = 4 };
 
 /* The 4-byte header of a region block from FN_SAVE_REGION; width x height cells follow. */
 typedef struct pcscreen_region_header {
@@ -242,11 +252,11 @@ typedef struct pcscreen_host_services {
   uint8_t reserved_08[8];
   pcscreen_far_ptr break_flag; /* the word the driver sets to 1 on Ctrl-Break or Ctrl-C */
   uint8_t reserved_14[20];
-  uint16_t chunk_bytes;            /* size of one handle block */
-  pcscreen_far_ptr handle_alloc;   /* () -> word handle, FFFFh when none */
-  pcscreen_far_ptr handle_free;    /* (word handle) */
-  pcscreen_far_ptr handle_lock;    /* (word handle) -> far pointer */
-  pcscreen_far_ptr handle_unlock;  /* (far pointer block, word dirty) */
+  uint16_t chunk_bytes;           /* size of one handle block */
+  pcscreen_far_ptr handle_alloc;  /* () -> word handle, FFFFh when none */
+  pcscreen_far_ptr handle_free;   /* (word handle) */
+  pcscreen_far_ptr handle_lock;   /* (word handle) -> far pointer */
+  pcscreen_far_ptr handle_unlock; /* (far pointer block, word dirty) */
 } pcscreen_host_services;
 
 /* The graphics form of FN_MOUSE_SHAPE's record, 68 bytes (in text, one byte: the character
@@ -271,10 +281,8 @@ PCSCREEN_LAYOUT_CHECK(colour_triple_size, sizeof(pcscreen_colour_triple) == 6);
 PCSCREEN_LAYOUT_CHECK(colour_triple_blue, offsetof(pcscreen_colour_triple, blue) == 4);
 PCSCREEN_LAYOUT_CHECK(window_header_size, sizeof(pcscreen_window_header) == 24);
 PCSCREEN_LAYOUT_CHECK(window_header_planes, offsetof(pcscreen_window_header, planes) == 0x0C);
-PCSCREEN_LAYOUT_CHECK(window_header_fg,
-                      offsetof(pcscreen_window_header, fg_not_above_bg) == 0x0F);
-PCSCREEN_LAYOUT_CHECK(window_header_chunks,
-                      offsetof(pcscreen_window_header, chunk_count) == 0x10);
+PCSCREEN_LAYOUT_CHECK(window_header_fg, offsetof(pcscreen_window_header, fg_not_above_bg) == 0x0F);
+PCSCREEN_LAYOUT_CHECK(window_header_chunks, offsetof(pcscreen_window_header, chunk_count) == 0x10);
 PCSCREEN_LAYOUT_CHECK(window_header_prev, offsetof(pcscreen_window_header, prev) == 0x14);
 PCSCREEN_LAYOUT_CHECK(region_header_size, sizeof(pcscreen_region_header) == 4);
 PCSCREEN_LAYOUT_CHECK(services_free, offsetof(pcscreen_host_services, free) == 0x04);
@@ -283,8 +291,7 @@ PCSCREEN_LAYOUT_CHECK(services_chunk, offsetof(pcscreen_host_services, chunk_byt
 PCSCREEN_LAYOUT_CHECK(services_halloc, offsetof(pcscreen_host_services, handle_alloc) == 0x2A);
 PCSCREEN_LAYOUT_CHECK(services_hfree, offsetof(pcscreen_host_services, handle_free) == 0x2E);
 PCSCREEN_LAYOUT_CHECK(services_hlock, offsetof(pcscreen_host_services, handle_lock) == 0x32);
-PCSCREEN_LAYOUT_CHECK(services_hunlock,
-                      offsetof(pcscreen_host_services, handle_unlock) == 0x36);
+PCSCREEN_LAYOUT_CHECK(services_hunlock, offsetof(pcscreen_host_services, handle_unlock) == 0x36);
 PCSCREEN_LAYOUT_CHECK(services_size, sizeof(pcscreen_host_services) == 0x3A);
 PCSCREEN_LAYOUT_CHECK(mouse_shape_hot, offsetof(pcscreen_mouse_shape_record, hot_column) == 0x40);
 PCSCREEN_LAYOUT_CHECK(mouse_shape_size, sizeof(pcscreen_mouse_shape_record) == 0x44);
@@ -309,29 +316,32 @@ typedef enum pcscreen_adapter {
 /* The PC a session builds. All zeros is a VGA colour PC in 80 x 25 without a mouse, with the
  * reference host's defaults. */
 typedef struct pcscreen_profile {
-  int adapter;        /* pcscreen_adapter */
-  int rows;           /* 0 or 25; 28 and 50 on a VGA, 43 on an EGA or VGA */
-  int mouse_buttons;  /* 0 no mouse, 2 or 3 */
-  int strict_host;    /* nonzero: a misuse of the reference host's services fails the call */
-  uint16_t chunk_bytes;  /* the reference host's handle block size; 0: 8192 */
-  uint16_t handle_count; /* handles before handle_alloc answers FFFFh; 0: 32 */
-  const char* keys;   /* keys typed one per key read, as pcscreen_press_key names them,
-                         separated by blanks ("Down Down Enter"); null: none */
+  int adapter;              /* pcscreen_adapter */
+  int rows;                 /* 0 or 25; 28 and 50 on a VGA, 43 on an EGA or VGA */
+  int mouse_buttons;        /* 0 no mouse, 2 or 3 */
+  int strict_host;          /* nonzero: a misuse of the reference host's services fails the call */
+  uint16_t chunk_bytes;     /* the reference host's handle block size; 0: 8192 */
+  uint16_t handle_count;    /* handles before handle_alloc answers FFFFh; 0: 32 */
+  const char* keys;         /* keys typed one per key read, as pcscreen_press_key names them,
+                               separated by blanks ("Down Down Enter"); null: none */
+  const char* program_help; /* pcscreen_main's --help prints this after its own options (the
+                               program's arguments and options); null: nothing */
 } pcscreen_profile;
 
 /* The adapter of a command-line name (mda, hercules, cga, ega, ega-mono, ega-cga, mcga,
  * mcga-mono, mcga-digital, vga, vga-mono). */
-PCSCREEN_API int pcscreen_adapter_from_name(const char* name, int* adapter);
+PCSCREEN_API pcscreen_error pcscreen_adapter_from_name(const char* name, int* adapter);
 
 typedef struct pcscreen_session pcscreen_session;
 
 /* Builds the PC of `profile` (null: the default), the reference host and the loaded driver. */
-PCSCREEN_API int pcscreen_create(const pcscreen_profile* profile, pcscreen_session** session);
+PCSCREEN_API pcscreen_error pcscreen_create(const pcscreen_profile* profile,
+                                            pcscreen_session** session);
 /* Ends a session; null is ignored. */
 PCSCREEN_API void pcscreen_destroy(pcscreen_session* session);
 
 /* The status word of the last driver call. */
-PCSCREEN_API int pcscreen_status(const pcscreen_session* session, int16_t* status);
+PCSCREEN_API pcscreen_error pcscreen_status(const pcscreen_session* session, int16_t* status);
 /* More about the last error of this session ("" after success). */
 PCSCREEN_API const char* pcscreen_last_message(const pcscreen_session* session);
 
@@ -341,8 +351,8 @@ PCSCREEN_API const char* pcscreen_last_message(const pcscreen_session* session);
  * (a far pointer as offset, then segment). A frame shorter than the code's arguments is
  * refused (PCSCREEN_E_BAD_ARGUMENT) before the driver sees it. The status word goes to
  * `status` (may be null); -1 for a code outside -2..36 gives PCSCREEN_E_BAD_CODE. */
-PCSCREEN_API int pcscreen_call(pcscreen_session* session, const uint16_t* frame, size_t words,
-                               int16_t* status);
+PCSCREEN_API pcscreen_error pcscreen_call(pcscreen_session* session, const uint16_t* frame,
+                                          size_t words, int16_t* status);
 
 /* ---------------------------------------------------------------- typed calls
  * One function per function code. Each returns PCSCREEN_OK when the driver answered 0,
@@ -351,138 +361,150 @@ PCSCREEN_API int pcscreen_call(pcscreen_session* session, const uint16_t* frame,
 
 /* FN_INIT with the option letters (F, P, G, M; null passes a null pointer) and the reference
  * host's service table. */
-PCSCREEN_API int pcscreen_init(pcscreen_session* session, const char* options);
+PCSCREEN_API pcscreen_error pcscreen_init(pcscreen_session* session, const char* options);
 /* FN_INIT with the program's own service table. */
-PCSCREEN_API int pcscreen_init_with_services(pcscreen_session* session, const char* options,
-                                             pcscreen_far_ptr services);
+PCSCREEN_API pcscreen_error pcscreen_init_with_services(pcscreen_session* session,
+                                                        const char* options,
+                                                        pcscreen_far_ptr services);
 /* The version text FN_INIT pointed at ("2.03"). */
-PCSCREEN_API int pcscreen_driver_version(pcscreen_session* session, char* text, size_t size);
-PCSCREEN_API int pcscreen_suspend(pcscreen_session* session);
-PCSCREEN_API int pcscreen_terminate(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_driver_version(pcscreen_session* session, char* text,
+                                                    size_t size);
+PCSCREEN_API pcscreen_error pcscreen_suspend(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_terminate(pcscreen_session* session);
 
 /* FN_GET_SCREEN_INFO: the record's far address and its fields (either may be null). */
-PCSCREEN_API int pcscreen_get_screen_info(pcscreen_session* session, pcscreen_far_ptr* where,
-                                          pcscreen_screen_info* info);
-PCSCREEN_API int pcscreen_set_cursor(pcscreen_session* session, uint16_t col, uint16_t row);
-PCSCREEN_API int pcscreen_hide_cursor(pcscreen_session* session);
-PCSCREEN_API int pcscreen_begin_update(pcscreen_session* session);
-PCSCREEN_API int pcscreen_end_update(pcscreen_session* session);
-PCSCREEN_API int pcscreen_flush(pcscreen_session* session);
-PCSCREEN_API int pcscreen_invalidate(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_get_screen_info(pcscreen_session* session,
+                                                     pcscreen_far_ptr* where,
+                                                     pcscreen_screen_info* info);
+PCSCREEN_API pcscreen_error pcscreen_set_cursor(pcscreen_session* session, uint16_t col,
+                                                uint16_t row);
+PCSCREEN_API pcscreen_error pcscreen_hide_cursor(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_begin_update(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_end_update(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_flush(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_invalidate(pcscreen_session* session);
 
 /* FN_WRITE_TEXT with `length` characters copied into far memory (at most 65535). */
-PCSCREEN_API int pcscreen_write_text(pcscreen_session* session, uint16_t col, uint16_t row,
-                                     const char* text, size_t length, uint16_t attribute);
+PCSCREEN_API pcscreen_error pcscreen_write_text(pcscreen_session* session, uint16_t col,
+                                                uint16_t row, const char* text, size_t length,
+                                                uint16_t attribute);
 /* FN_WRITE_TEXT with text already in far memory. */
-PCSCREEN_API int pcscreen_write_text_far(pcscreen_session* session, uint16_t col, uint16_t row,
-                                         uint16_t count, pcscreen_far_ptr text,
-                                         uint16_t attribute);
+PCSCREEN_API pcscreen_error pcscreen_write_text_far(pcscreen_session* session, uint16_t col,
+                                                    uint16_t row, uint16_t count,
+                                                    pcscreen_far_ptr text, uint16_t attribute);
 /* FN_READ_TEXT: `count` characters into `text` (no terminating zero is added). */
-PCSCREEN_API int pcscreen_read_text(pcscreen_session* session, uint16_t col, uint16_t row,
-                                    uint16_t count, char* text);
-PCSCREEN_API int pcscreen_fill_rect(pcscreen_session* session, uint16_t col, uint16_t row,
-                                    uint16_t width, uint16_t height, uint16_t ch,
-                                    uint16_t attribute);
-PCSCREEN_API int pcscreen_scroll_up(pcscreen_session* session, uint16_t col, uint16_t row,
-                                    uint16_t width, uint16_t height, uint16_t ch,
-                                    uint16_t attribute);
-PCSCREEN_API int pcscreen_scroll_down(pcscreen_session* session, uint16_t col, uint16_t row,
-                                      uint16_t width, uint16_t height, uint16_t ch,
-                                      uint16_t attribute);
-PCSCREEN_API int pcscreen_set_rect_attr(pcscreen_session* session, uint16_t col, uint16_t row,
-                                        uint16_t width, uint16_t height, uint16_t attribute);
+PCSCREEN_API pcscreen_error pcscreen_read_text(pcscreen_session* session, uint16_t col,
+                                               uint16_t row, uint16_t count, char* text);
+PCSCREEN_API pcscreen_error pcscreen_fill_rect(pcscreen_session* session, uint16_t col,
+                                               uint16_t row, uint16_t width, uint16_t height,
+                                               uint16_t ch, uint16_t attribute);
+PCSCREEN_API pcscreen_error pcscreen_scroll_up(pcscreen_session* session, uint16_t col,
+                                               uint16_t row, uint16_t width, uint16_t height,
+                                               uint16_t ch, uint16_t attribute);
+PCSCREEN_API pcscreen_error pcscreen_scroll_down(pcscreen_session* session, uint16_t col,
+                                                 uint16_t row, uint16_t width, uint16_t height,
+                                                 uint16_t ch, uint16_t attribute);
+PCSCREEN_API pcscreen_error pcscreen_set_rect_attr(pcscreen_session* session, uint16_t col,
+                                                   uint16_t row, uint16_t width, uint16_t height,
+                                                   uint16_t attribute);
 /* FN_SAVE_REGION: the block's far pointer; a null block gives PCSCREEN_E_ALLOCATION. */
-PCSCREEN_API int pcscreen_save_region(pcscreen_session* session, uint16_t col, uint16_t row,
-                                      uint16_t width, uint16_t height, pcscreen_far_ptr* block);
-PCSCREEN_API int pcscreen_restore_region(pcscreen_session* session, pcscreen_far_ptr block,
-                                         uint16_t col, uint16_t row);
+PCSCREEN_API pcscreen_error pcscreen_save_region(pcscreen_session* session, uint16_t col,
+                                                 uint16_t row, uint16_t width, uint16_t height,
+                                                 pcscreen_far_ptr* block);
+PCSCREEN_API pcscreen_error pcscreen_restore_region(pcscreen_session* session,
+                                                    pcscreen_far_ptr block, uint16_t col,
+                                                    uint16_t row);
 
 /* Windows: the record lives in far memory the program provides (pcscreen_far_alloc). */
-PCSCREEN_API int pcscreen_measure_window(pcscreen_session* session, uint16_t col, uint16_t row,
-                                         uint16_t width, uint16_t height, uint16_t planes,
-                                         uint32_t* size);
-PCSCREEN_API int pcscreen_open_window(pcscreen_session* session, pcscreen_far_ptr record,
-                                      uint16_t attribute);
-PCSCREEN_API int pcscreen_swap_window(pcscreen_session* session, pcscreen_far_ptr record);
-PCSCREEN_API int pcscreen_close_window(pcscreen_session* session, pcscreen_far_ptr record);
-PCSCREEN_API int pcscreen_draw_image(pcscreen_session* session, uint16_t col_offset,
-                                     uint16_t row_offset, uint16_t stride, uint16_t row_limit,
-                                     pcscreen_far_ptr pixels);
-PCSCREEN_API int pcscreen_image_lost(pcscreen_session* session, int* lost);
+PCSCREEN_API pcscreen_error pcscreen_measure_window(pcscreen_session* session, uint16_t col,
+                                                    uint16_t row, uint16_t width, uint16_t height,
+                                                    uint16_t planes, uint32_t* size);
+PCSCREEN_API pcscreen_error pcscreen_open_window(pcscreen_session* session, pcscreen_far_ptr record,
+                                                 uint16_t attribute);
+PCSCREEN_API pcscreen_error pcscreen_swap_window(pcscreen_session* session,
+                                                 pcscreen_far_ptr record);
+PCSCREEN_API pcscreen_error pcscreen_close_window(pcscreen_session* session,
+                                                  pcscreen_far_ptr record);
+PCSCREEN_API pcscreen_error pcscreen_draw_image(pcscreen_session* session, uint16_t col_offset,
+                                                uint16_t row_offset, uint16_t stride,
+                                                uint16_t row_limit, pcscreen_far_ptr pixels);
+PCSCREEN_API pcscreen_error pcscreen_image_lost(pcscreen_session* session, int* lost);
 
-PCSCREEN_API int pcscreen_xor_band(pcscreen_session* session, uint16_t x, uint16_t y,
-                                   uint16_t width, uint16_t height);
-PCSCREEN_API int pcscreen_leave_graphics(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_xor_band(pcscreen_session* session, uint16_t x, uint16_t y,
+                                              uint16_t width, uint16_t height);
+PCSCREEN_API pcscreen_error pcscreen_leave_graphics(pcscreen_session* session);
 
-PCSCREEN_API int pcscreen_get_key(pcscreen_session* session, uint16_t* key);
-PCSCREEN_API int pcscreen_key_ready(pcscreen_session* session, int* ready);
-PCSCREEN_API int pcscreen_flush_keys(pcscreen_session* session);
-PCSCREEN_API int pcscreen_mouse_state(pcscreen_session* session,
-                                      pcscreen_mouse_state_record* state);
-PCSCREEN_API int pcscreen_mouse_click(pcscreen_session* session,
-                                      pcscreen_mouse_click_record* click);
-PCSCREEN_API int pcscreen_mouse_move(pcscreen_session* session, uint16_t col, uint16_t row);
+PCSCREEN_API pcscreen_error pcscreen_get_key(pcscreen_session* session, uint16_t* key);
+PCSCREEN_API pcscreen_error pcscreen_key_ready(pcscreen_session* session, int* ready);
+PCSCREEN_API pcscreen_error pcscreen_flush_keys(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_mouse_state(pcscreen_session* session,
+                                                 pcscreen_mouse_state_record* state);
+PCSCREEN_API pcscreen_error pcscreen_mouse_click(pcscreen_session* session,
+                                                 pcscreen_mouse_click_record* click);
+PCSCREEN_API pcscreen_error pcscreen_mouse_move(pcscreen_session* session, uint16_t col,
+                                                uint16_t row);
 /* FN_MOUSE_SHAPE with a shape in far memory. */
-PCSCREEN_API int pcscreen_mouse_shape(pcscreen_session* session, pcscreen_far_ptr shape);
+PCSCREEN_API pcscreen_error pcscreen_mouse_shape(pcscreen_session* session, pcscreen_far_ptr shape);
 /* FN_MOUSE_SHAPE with the graphics shape copied into far memory. */
-PCSCREEN_API int pcscreen_mouse_shape_graphics(pcscreen_session* session,
-                                               const pcscreen_mouse_shape_record* shape);
+PCSCREEN_API pcscreen_error pcscreen_mouse_shape_graphics(pcscreen_session* session,
+                                                          const pcscreen_mouse_shape_record* shape);
 
-PCSCREEN_API int pcscreen_attrs_differ(pcscreen_session* session, uint16_t attribute_a,
-                                       uint16_t attribute_b, int* differ);
-PCSCREEN_API int pcscreen_attr_visible(pcscreen_session* session, uint16_t attribute,
-                                       int* visible);
+PCSCREEN_API pcscreen_error pcscreen_attrs_differ(pcscreen_session* session, uint16_t attribute_a,
+                                                  uint16_t attribute_b, int* differ);
+PCSCREEN_API pcscreen_error pcscreen_attr_visible(pcscreen_session* session, uint16_t attribute,
+                                                  int* visible);
 /* FN_ADJUST_ATTR: the word is read and rewritten. */
-PCSCREEN_API int pcscreen_adjust_attr(pcscreen_session* session, uint16_t* attribute);
+PCSCREEN_API pcscreen_error pcscreen_adjust_attr(pcscreen_session* session, uint16_t* attribute);
 
-PCSCREEN_API int pcscreen_beep(pcscreen_session* session);
-PCSCREEN_API int pcscreen_get_color(pcscreen_session* session, uint16_t index,
-                                    pcscreen_colour_triple* rgb);
-PCSCREEN_API int pcscreen_set_color(pcscreen_session* session, uint16_t index,
-                                    const pcscreen_colour_triple* rgb);
-PCSCREEN_API int pcscreen_set_color_far(pcscreen_session* session, uint16_t index,
-                                        pcscreen_far_ptr rgb);
+PCSCREEN_API pcscreen_error pcscreen_beep(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_get_color(pcscreen_session* session, uint16_t index,
+                                               pcscreen_colour_triple* rgb);
+PCSCREEN_API pcscreen_error pcscreen_set_color(pcscreen_session* session, uint16_t index,
+                                               const pcscreen_colour_triple* rgb);
+PCSCREEN_API pcscreen_error pcscreen_set_color_far(pcscreen_session* session, uint16_t index,
+                                                   pcscreen_far_ptr rgb);
 
 /* ---------------------------------------------------------------- far memory */
 
 /* A block of 1..65535 bytes of conventional memory at offset 0 of its own segment, from the
  * same arena the reference host's alloc serves; PCSCREEN_E_ALLOCATION when none is left. */
-PCSCREEN_API int pcscreen_far_alloc(pcscreen_session* session, uint32_t size,
-                                    pcscreen_far_ptr* block);
-PCSCREEN_API int pcscreen_far_free(pcscreen_session* session, pcscreen_far_ptr block);
+PCSCREEN_API pcscreen_error pcscreen_far_alloc(pcscreen_session* session, uint32_t size,
+                                               pcscreen_far_ptr* block);
+PCSCREEN_API pcscreen_error pcscreen_far_free(pcscreen_session* session, pcscreen_far_ptr block);
 /* Copies between the program and far memory. The range must stay inside the segment
  * (offset + size <= 65536), as 16-bit code sees it. */
-PCSCREEN_API int pcscreen_far_write(pcscreen_session* session, pcscreen_far_ptr at,
-                                    const void* bytes, size_t size);
-PCSCREEN_API int pcscreen_far_read(pcscreen_session* session, pcscreen_far_ptr at, void* bytes,
-                                   size_t size);
-PCSCREEN_API int pcscreen_far_write_word(pcscreen_session* session, pcscreen_far_ptr at,
-                                         uint16_t value);
-PCSCREEN_API int pcscreen_far_read_word(pcscreen_session* session, pcscreen_far_ptr at,
-                                        uint16_t* value);
+PCSCREEN_API pcscreen_error pcscreen_far_write(pcscreen_session* session, pcscreen_far_ptr at,
+                                               const void* bytes, size_t size);
+PCSCREEN_API pcscreen_error pcscreen_far_read(pcscreen_session* session, pcscreen_far_ptr at,
+                                              void* bytes, size_t size);
+PCSCREEN_API pcscreen_error pcscreen_far_write_word(pcscreen_session* session, pcscreen_far_ptr at,
+                                                    uint16_t value);
+PCSCREEN_API pcscreen_error pcscreen_far_read_word(pcscreen_session* session, pcscreen_far_ptr at,
+                                                   uint16_t* value);
 /* Records, encoded and decoded field by field. */
-PCSCREEN_API int pcscreen_far_write_services(pcscreen_session* session, pcscreen_far_ptr at,
-                                             const pcscreen_host_services* services);
-PCSCREEN_API int pcscreen_far_read_window(pcscreen_session* session, pcscreen_far_ptr at,
-                                          pcscreen_window_header* header);
-PCSCREEN_API int pcscreen_far_read_region(pcscreen_session* session, pcscreen_far_ptr at,
-                                          pcscreen_region_header* header);
+PCSCREEN_API pcscreen_error pcscreen_far_write_services(pcscreen_session* session,
+                                                        pcscreen_far_ptr at,
+                                                        const pcscreen_host_services* services);
+PCSCREEN_API pcscreen_error pcscreen_far_read_window(pcscreen_session* session, pcscreen_far_ptr at,
+                                                     pcscreen_window_header* header);
+PCSCREEN_API pcscreen_error pcscreen_far_read_region(pcscreen_session* session, pcscreen_far_ptr at,
+                                                     pcscreen_region_header* header);
 
 /* ---------------------------------------------------------------- host services */
 
 /* A C function reached by a far call: the argument words in, DX:AX out (a far pointer as
  * segment << 16 | offset). It may use the far memory and input functions, not the driver. */
-typedef uint32_t (*pcscreen_routine)(void* user, pcscreen_session* session,
-                                     const uint16_t* args, size_t count);
+typedef uint32_t (*pcscreen_routine)(void* user, pcscreen_session* session, const uint16_t* args,
+                                     size_t count);
 /* Binds `routine` to a fresh far code address, for the program's own service table. */
-PCSCREEN_API int pcscreen_bind_routine(pcscreen_session* session, const char* name,
-                                       pcscreen_routine routine, void* user,
-                                       pcscreen_far_ptr* address);
+PCSCREEN_API pcscreen_error pcscreen_bind_routine(pcscreen_session* session, const char* name,
+                                                  pcscreen_routine routine, void* user,
+                                                  pcscreen_far_ptr* address);
 /* The reference host's service table and its break word. */
-PCSCREEN_API int pcscreen_reference_services(pcscreen_session* session,
-                                             pcscreen_far_ptr* services);
-PCSCREEN_API int pcscreen_break_flag(pcscreen_session* session, uint16_t* value);
-PCSCREEN_API int pcscreen_set_break_flag(pcscreen_session* session, uint16_t value);
+PCSCREEN_API pcscreen_error pcscreen_reference_services(pcscreen_session* session,
+                                                        pcscreen_far_ptr* services);
+PCSCREEN_API pcscreen_error pcscreen_break_flag(pcscreen_session* session, uint16_t* value);
+PCSCREEN_API pcscreen_error pcscreen_set_break_flag(pcscreen_session* session, uint16_t value);
 
 /* What the reference host saw. */
 typedef struct pcscreen_host_report {
@@ -496,35 +518,40 @@ typedef struct pcscreen_host_report {
   size_t live_handles;
   size_t errors; /* misuses recorded; pcscreen_host_error reads them */
 } pcscreen_host_report;
-PCSCREEN_API int pcscreen_host_report_get(pcscreen_session* session,
-                                          pcscreen_host_report* report);
-PCSCREEN_API int pcscreen_host_error(pcscreen_session* session, size_t index, char* text,
-                                     size_t size);
+PCSCREEN_API pcscreen_error pcscreen_host_report_get(pcscreen_session* session,
+                                                     pcscreen_host_report* report);
+PCSCREEN_API pcscreen_error pcscreen_host_error(pcscreen_session* session, size_t index, char* text,
+                                                size_t size);
+/* PCSCREEN_E_HOST_MISUSE, with every recorded misuse in pcscreen_last_message, when the host
+ * recorded one (a double free, a block it does not know, a window opened with no measure
+ * before it); PCSCREEN_OK otherwise. */
+PCSCREEN_API pcscreen_error pcscreen_check_host(pcscreen_session* session);
 /* Failure injection: the nth alloc from now returns null (1 the next); handle_alloc answers
  * FFFFh from its nth call on; the next handle_lock returns null. */
-PCSCREEN_API int pcscreen_fail_alloc_call(pcscreen_session* session, unsigned nth);
-PCSCREEN_API int pcscreen_fail_handle_alloc_from(pcscreen_session* session, unsigned nth);
-PCSCREEN_API int pcscreen_fail_next_handle_lock(pcscreen_session* session);
-PCSCREEN_API int pcscreen_clear_failures(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_fail_alloc_call(pcscreen_session* session, unsigned nth);
+PCSCREEN_API pcscreen_error pcscreen_fail_handle_alloc_from(pcscreen_session* session,
+                                                            unsigned nth);
+PCSCREEN_API pcscreen_error pcscreen_fail_next_handle_lock(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_clear_failures(pcscreen_session* session);
 
 /* ---------------------------------------------------------------- input */
 
 /* A key by name: "Enter", "Esc", "Down", "F10", "Alt+X", "Ctrl+Left", "Shift+Tab", "a". */
-PCSCREEN_API int pcscreen_press_key(pcscreen_session* session, const char* name);
+PCSCREEN_API pcscreen_error pcscreen_press_key(pcscreen_session* session, const char* name);
 /* Characters typed key by key. */
-PCSCREEN_API int pcscreen_type_text(pcscreen_session* session, const char* text);
-PCSCREEN_API int pcscreen_ctrl_break(pcscreen_session* session);
+PCSCREEN_API pcscreen_error pcscreen_type_text(pcscreen_session* session, const char* text);
+PCSCREEN_API pcscreen_error pcscreen_ctrl_break(pcscreen_session* session);
 /* The mouse, in character cells; button 1 left, 2 right, 4 middle. */
-PCSCREEN_API int pcscreen_move_mouse(pcscreen_session* session, int col, int row);
-PCSCREEN_API int pcscreen_mouse_button(pcscreen_session* session, int button, int down);
+PCSCREEN_API pcscreen_error pcscreen_move_mouse(pcscreen_session* session, int col, int row);
+PCSCREEN_API pcscreen_error pcscreen_mouse_button(pcscreen_session* session, int button, int down);
 /* Lets timer ticks of virtual time pass. */
-PCSCREEN_API int pcscreen_advance_ticks(pcscreen_session* session, unsigned ticks);
+PCSCREEN_API pcscreen_error pcscreen_advance_ticks(pcscreen_session* session, unsigned ticks);
 /* Asked whenever a key read finds no key waiting: `wait` is 1 for a blocking read and 0 for a
  * poll. The source presses keys (pcscreen_press_key) and returns 0 once no more input will
  * ever come. Replaces the profile's keys; null removes the source. */
 typedef int (*pcscreen_key_source)(void* user, pcscreen_session* session, int wait);
-PCSCREEN_API int pcscreen_set_key_source(pcscreen_session* session, pcscreen_key_source source,
-                                         void* user);
+PCSCREEN_API pcscreen_error pcscreen_set_key_source(pcscreen_session* session,
+                                                    pcscreen_key_source source, void* user);
 
 /* ---------------------------------------------------------------- screenshots */
 
@@ -533,18 +560,81 @@ PCSCREEN_API int pcscreen_set_key_source(pcscreen_session* session, pcscreen_key
 enum { PCSCREEN_SCREEN_NOW = 0, PCSCREEN_SCREEN_LAST = 1 };
 /* Colour in ANSI text. */
 enum { PCSCREEN_COLOURS_NONE = 0, PCSCREEN_COLOURS_16 = 1, PCSCREEN_COLOURS_24BIT = 2 };
+enum { PCSCREEN_COLORS_NONE = 0, PCSCREEN_COLORS_16 = 1, PCSCREEN_COLORS_24BIT = 2 };
 
 /* The screen as UTF-8 text, one line per row, trailing blanks dropped, with a terminating
  * zero. `needed` (may be null) gets the size the text needs, zero included; a buffer too small
  * gives PCSCREEN_E_BUFFER_TOO_SMALL. A graphics screen gives PCSCREEN_E_NO_TEXT. */
-PCSCREEN_API int pcscreen_screen_text(pcscreen_session* session, int which, char* text,
-                                      size_t size, size_t* needed);
+PCSCREEN_API pcscreen_error pcscreen_screen_text(pcscreen_session* session, int which, char* text,
+                                                 size_t size, size_t* needed);
 /* The same with ANSI colour escapes. */
-PCSCREEN_API int pcscreen_screen_ansi(pcscreen_session* session, int which, int colours,
-                                      char* text, size_t size, size_t* needed);
+PCSCREEN_API pcscreen_error pcscreen_screen_ansi(pcscreen_session* session, int which, int colours,
+                                                 char* text, size_t size, size_t* needed);
 /* The screen as a PNG file, enlarged by `scale` (1..8). */
-PCSCREEN_API int pcscreen_save_png(pcscreen_session* session, int which, const char* path,
-                                   int scale);
+PCSCREEN_API pcscreen_error pcscreen_save_png(pcscreen_session* session, int which,
+                                              const char* path, int scale);
+
+/* ---------------------------------------------------------------- helpers */
+
+/* The name of a key code in the words pcscreen_press_key takes ("Enter", "PgDn", "F10",
+ * "Alt+X", "a", "Space", "Ctrl+T"; "Character 82h" above 7Fh, "Mouse click"), with a
+ * terminating zero; "" for 0 and codes the driver never answers. 24 bytes hold every name. */
+PCSCREEN_API pcscreen_error pcscreen_key_name(uint16_t key, char* name, size_t size);
+
+/* Attributes that show the same distinctions on every display, from ScreenInfo's limits:
+ * light grey, white, dark grey, black on light grey, white on light grey on colour; levels 1
+ * (normal) and 2 (bright) of monochrome and black and white, with a background of 1 for
+ * inverse and no dim (dim is normal). Underline is the underline bit where the display has it,
+ * bright elsewhere. */
+typedef struct pcscreen_safe_attributes {
+  uint16_t normal;
+  uint16_t bright;
+  uint16_t dim;
+  uint16_t inverse;
+  uint16_t inverse_bright;
+  uint16_t underline;
+  int has_underline;
+} pcscreen_safe_attributes;
+PCSCREEN_API pcscreen_error pcscreen_safe_attributes_of(uint16_t limits,
+                                                        pcscreen_safe_attributes* set);
+
+enum { PCSCREEN_FRAME_SINGLE = 0, PCSCREEN_FRAME_DOUBLE = 1 };
+/* A frame in code page 437's line characters, the inside blank, with `title` (may be null)
+ * centred on the top edge. Nothing is drawn below 2 x 2. */
+PCSCREEN_API pcscreen_error pcscreen_draw_frame(pcscreen_session* session, uint16_t col,
+                                                uint16_t row, uint16_t width, uint16_t height,
+                                                uint16_t attribute, int style, const char* title);
+/* The zero-terminated `text` cut or padded with blanks to `width` cells. */
+PCSCREEN_API pcscreen_error pcscreen_write_padded(pcscreen_session* session, uint16_t col,
+                                                  uint16_t row, const char* text, uint16_t width,
+                                                  uint16_t attribute);
+
+/* A popup window: measured, its record allocated in far memory, opened and shown by
+ * pcscreen_popup_open; hidden and shown again by the two calls below (what was drawn in it is
+ * kept while it is hidden); hidden, closed and its record freed by pcscreen_popup_close. */
+typedef struct pcscreen_popup {
+  pcscreen_far_ptr record;
+  uint16_t col;
+  uint16_t row;
+  uint16_t width;
+  uint16_t height;
+  int shown;
+} pcscreen_popup;
+PCSCREEN_API pcscreen_error pcscreen_popup_open(pcscreen_session* session, uint16_t col,
+                                                uint16_t row, uint16_t width, uint16_t height,
+                                                uint16_t attribute, pcscreen_popup* popup);
+PCSCREEN_API pcscreen_error pcscreen_popup_show(pcscreen_session* session, pcscreen_popup* popup);
+PCSCREEN_API pcscreen_error pcscreen_popup_hide(pcscreen_session* session, pcscreen_popup* popup);
+PCSCREEN_API pcscreen_error pcscreen_popup_close(pcscreen_session* session, pcscreen_popup* popup);
+
+/* Whether the program's run is over while it still runs (a key read found the script played
+ * out, or the PC stopped): clean-up code then makes no more driver calls. */
+PCSCREEN_API pcscreen_error pcscreen_run_over(const pcscreen_session* session, int* over);
+/* The arguments pcscreen_main did not take (those after "--", and every one that is not one of
+ * its options), in order: `count` gets their number, `args` (may be null) points at them.
+ * They live as long as the session. */
+PCSCREEN_API pcscreen_error pcscreen_args(const pcscreen_session* session, size_t* count,
+                                          const char* const** args);
 
 /* ---------------------------------------------------------------- running a program */
 
@@ -563,14 +653,14 @@ typedef struct pcscreen_run_result {
  * docs/KEY_SCRIPTS.md, one event per line ("key Down", "text Hello\n", "move 10 5",
  * "down left", "pause 18"). A line that does not parse gives PCSCREEN_E_BAD_ARGUMENT before
  * the program starts. Virtual time runs as fast as it can. `result` may be null. */
-PCSCREEN_API int pcscreen_run_script(pcscreen_session* session, pcscreen_program program,
-                                     void* user, const char* script,
-                                     pcscreen_run_result* result);
+PCSCREEN_API pcscreen_error pcscreen_run_script(pcscreen_session* session, pcscreen_program program,
+                                                void* user, const char* script,
+                                                pcscreen_run_result* result);
 /* The same with blank-separated key names ("Down Down Enter"; null: the session's own
  * input). */
-PCSCREEN_API int pcscreen_run_headless(pcscreen_session* session, pcscreen_program program,
-                                       void* user, const char* keys,
-                                       pcscreen_run_result* result);
+PCSCREEN_API pcscreen_error pcscreen_run_headless(pcscreen_session* session,
+                                                  pcscreen_program program, void* user,
+                                                  const char* keys, pcscreen_run_result* result);
 
 /* A live run in the terminal. All zeros (or null) is the default. */
 typedef struct pcscreen_terminal_options {
@@ -582,9 +672,10 @@ typedef struct pcscreen_terminal_options {
 /* Runs the program live in the terminal on standard input and output, in real time, until it
  * returns, and gives the terminal back as it was found. PCSCREEN_E_NOT_SUPPORTED when standard
  * input and output are not both a terminal. */
-PCSCREEN_API int pcscreen_run_terminal(pcscreen_session* session, pcscreen_program program,
-                                       void* user, const pcscreen_terminal_options* options,
-                                       int* exit_status);
+PCSCREEN_API pcscreen_error pcscreen_run_terminal(pcscreen_session* session,
+                                                  pcscreen_program program, void* user,
+                                                  const pcscreen_terminal_options* options,
+                                                  int* exit_status);
 
 /* A live run in a window. All zeros (or null) is the default. */
 typedef struct pcscreen_window_options {
@@ -599,9 +690,9 @@ typedef struct pcscreen_window_options {
 /* Runs the program live in a window: the monitor's picture, the window's keys and mouse for
  * the PC, the speaker through the sound card, in real time, until the program returns or the
  * window is closed (exit status 1). PCSCREEN_E_NOT_SUPPORTED when no window can be opened. */
-PCSCREEN_API int pcscreen_run_window(pcscreen_session* session, pcscreen_program program,
-                                     void* user, const pcscreen_window_options* options,
-                                     int* exit_status);
+PCSCREEN_API pcscreen_error pcscreen_run_window(pcscreen_session* session, pcscreen_program program,
+                                                void* user, const pcscreen_window_options* options,
+                                                int* exit_status);
 
 /* A ready-made main(): builds a session from `profile` and the command line, runs the program
  * live in the terminal or headless, and writes the last screen where asked. Options:

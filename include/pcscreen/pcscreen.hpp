@@ -4,7 +4,10 @@
 // pcscreen: the C++ interface. A pcscreen::Session is one emulated PC with a host and the
 // screen driver loaded into it; the program calls the driver through it, raw (a frame of
 // words, as a DOS program calls the entry point) or typed (one method per function code, with
-// native C++ types, returning the status word). The reference is docs/API.md.
+// native C++ types, returning the status word, which must not be ignored). Below the session:
+// the helpers every port needs (Popup, SavedRegion, FarBlock, draw_frame, write_padded) and,
+// in keys.hpp and drawing.hpp, the key codes and names, frames and the safe attribute set. The
+// reference is docs/API.md.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,32 +18,41 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "pcscreen/drawing.hpp"
 #include "pcscreen/far_ptr.hpp"
 #include "pcscreen/function_codes.hpp"
+#include "pcscreen/keys.hpp"
 #include "pcscreen/pcscreen.h"
 #include "pcscreen/records.hpp"
 
 namespace pcscreen {
 
-// What went wrong, as the C interface numbers it.
+// What went wrong, as the C interface numbers it: every C error but PCSCREEN_OK.
 enum class ErrorCode : int {
+  kNullHandle = PCSCREEN_E_NULL_HANDLE,
   kNullArgument = PCSCREEN_E_NULL_ARGUMENT,
   kBadArgument = PCSCREEN_E_BAD_ARGUMENT,
+  kBadCode = PCSCREEN_E_BAD_CODE,
+  kUnavailable = PCSCREEN_E_UNAVAILABLE,
   kAllocation = PCSCREEN_E_ALLOCATION,
+  kOutOfMemory = PCSCREEN_E_OUT_OF_MEMORY,
   kInputExhausted = PCSCREEN_E_INPUT_EXHAUSTED,
   kMachineFault = PCSCREEN_E_MACHINE_FAULT,
   kHostMisuse = PCSCREEN_E_HOST_MISUSE,
   kIo = PCSCREEN_E_IO,
   kNoText = PCSCREEN_E_NO_TEXT,
+  kBufferTooSmall = PCSCREEN_E_BUFFER_TOO_SMALL,
   kNotSupported = PCSCREEN_E_NOT_SUPPORTED,
   kReentered = PCSCREEN_E_REENTERED,
   kInternal = PCSCREEN_E_INTERNAL,
 };
 
-// The one exception the session throws. The driver's own answers are never exceptions: they
-// are the status words the typed calls return.
+// The one exception the library throws, for every failure of its own, the machine's or the
+// host's (running out of memory included). The driver's own answers are never exceptions:
+// they are the status words the typed calls return.
 class PCSCREEN_API Error : public std::runtime_error {
  public:
   Error(ErrorCode code, const std::string& message);
@@ -74,6 +86,9 @@ struct Profile {
   std::uint16_t chunk_bytes = 8192;
   std::uint16_t handle_count = 32;
   std::vector<std::string> keys;  // typed one per key read ("Down", "Enter", "Alt+X")
+  // The ready-made main's --help prints this after its own options (the program's arguments
+  // and options, one per line).
+  std::string program_help;
 };
 
 // The decoded ScreenInfo record.
@@ -138,6 +153,9 @@ struct HostReport {
 
 enum class Screen { kNow, kLast };  // kLast: just before the last FN_TERMINATE
 enum class Colours { kNone, kSixteen, kTrueColour };
+// The library spells colour the British way; these are the same types for those who do not.
+using Colors = Colours;
+using ColorTriple = ColourTriple;
 
 // A host routine reached by a far call: argument words in, DX:AX out.
 using FarRoutine = std::function<std::uint32_t(std::span<const std::uint16_t>)>;
@@ -189,77 +207,85 @@ class PCSCREEN_API Session {
   // --- the entry point ---
   // The frame as it stands: code, then argument words. Throws kBadArgument for an empty frame
   // or one shorter than the code's arguments.
-  std::int16_t call(std::span<const std::uint16_t> frame);
-  std::int16_t status() const;  // of the last call
+  [[nodiscard]] std::int16_t call(std::span<const std::uint16_t> frame);
+  [[nodiscard]] std::int16_t status() const;  // of the last call
 
   // --- start-up, suspend, shutdown ---
-  std::int16_t init(std::optional<std::string_view> options = "");
-  std::int16_t init(std::optional<std::string_view> options, FarPtr services);
-  std::string driver_version() const;  // the text FN_INIT pointed at
-  std::int16_t suspend();
-  std::int16_t terminate();
+  [[nodiscard]] std::int16_t init(std::optional<std::string_view> options = "");
+  [[nodiscard]] std::int16_t init(std::optional<std::string_view> options, FarPtr services);
+  [[nodiscard]] std::string driver_version() const;  // the text FN_INIT pointed at
+  [[nodiscard]] std::int16_t suspend();
+  [[nodiscard]] std::int16_t terminate();
 
   // --- display ---
-  FarPtr screen_info_address();
-  ScreenInfo screen_info();
-  bool attrs_differ(std::uint16_t attribute_a, std::uint16_t attribute_b);
-  bool attr_visible(std::uint16_t attribute);
-  std::uint16_t adjust_attr(std::uint16_t attribute);
+  [[nodiscard]] FarPtr screen_info_address();
+  [[nodiscard]] ScreenInfo screen_info();
+  [[nodiscard]] bool attrs_differ(std::uint16_t attribute_a, std::uint16_t attribute_b);
+  [[nodiscard]] bool attr_visible(std::uint16_t attribute);
+  [[nodiscard]] std::uint16_t adjust_attr(std::uint16_t attribute);
 
   // --- screen image ---
-  std::int16_t set_cursor(std::uint16_t col, std::uint16_t row);
-  std::int16_t hide_cursor();
-  std::int16_t begin_update();
-  std::int16_t end_update();
-  std::int16_t flush();
-  std::int16_t invalidate();
-  std::int16_t write_text(std::uint16_t col, std::uint16_t row, std::string_view text,
-                          std::uint16_t attribute);
-  std::int16_t write_text(std::uint16_t col, std::uint16_t row, std::uint16_t count, FarPtr text,
-                          std::uint16_t attribute);
-  std::string read_text(std::uint16_t col, std::uint16_t row, std::uint16_t count);
-  std::int16_t fill_rect(std::uint16_t col, std::uint16_t row, std::uint16_t width,
-                         std::uint16_t height, std::uint16_t ch, std::uint16_t attribute);
-  std::int16_t scroll_up(std::uint16_t col, std::uint16_t row, std::uint16_t width,
-                         std::uint16_t height, std::uint16_t ch, std::uint16_t attribute);
-  std::int16_t scroll_down(std::uint16_t col, std::uint16_t row, std::uint16_t width,
-                           std::uint16_t height, std::uint16_t ch, std::uint16_t attribute);
-  std::int16_t set_rect_attr(std::uint16_t col, std::uint16_t row, std::uint16_t width,
-                             std::uint16_t height, std::uint16_t attribute);
-  FarPtr save_region(std::uint16_t col, std::uint16_t row, std::uint16_t width,
-                     std::uint16_t height);  // null when no block could be had
-  std::int16_t restore_region(FarPtr block, std::uint16_t col, std::uint16_t row);
+  [[nodiscard]] std::int16_t set_cursor(std::uint16_t col, std::uint16_t row);
+  [[nodiscard]] std::int16_t hide_cursor();
+  [[nodiscard]] std::int16_t begin_update();
+  [[nodiscard]] std::int16_t end_update();
+  [[nodiscard]] std::int16_t flush();
+  [[nodiscard]] std::int16_t invalidate();
+  [[nodiscard]] std::int16_t write_text(std::uint16_t col, std::uint16_t row, std::string_view text,
+                                        std::uint16_t attribute);
+  [[nodiscard]] std::int16_t write_text(std::uint16_t col, std::uint16_t row, std::uint16_t count,
+                                        FarPtr text, std::uint16_t attribute);
+  [[nodiscard]] std::string read_text(std::uint16_t col, std::uint16_t row, std::uint16_t count);
+  [[nodiscard]] std::int16_t fill_rect(std::uint16_t col, std::uint16_t row, std::uint16_t width,
+                                       std::uint16_t height, std::uint16_t ch,
+                                       std::uint16_t attribute);
+  [[nodiscard]] std::int16_t scroll_up(std::uint16_t col, std::uint16_t row, std::uint16_t width,
+                                       std::uint16_t height, std::uint16_t ch,
+                                       std::uint16_t attribute);
+  [[nodiscard]] std::int16_t scroll_down(std::uint16_t col, std::uint16_t row, std::uint16_t width,
+                                         std::uint16_t height, std::uint16_t ch,
+                                         std::uint16_t attribute);
+  [[nodiscard]] std::int16_t set_rect_attr(std::uint16_t col, std::uint16_t row,
+                                           std::uint16_t width, std::uint16_t height,
+                                           std::uint16_t attribute);
+  [[nodiscard]] FarPtr save_region(std::uint16_t col, std::uint16_t row, std::uint16_t width,
+                                   std::uint16_t height);  // null when no block could be had
+  [[nodiscard]] std::int16_t restore_region(FarPtr block, std::uint16_t col, std::uint16_t row);
 
   // --- windows ---
-  std::uint32_t measure_window(std::uint16_t col, std::uint16_t row, std::uint16_t width,
-                               std::uint16_t height, std::uint16_t planes);
-  std::int16_t open_window(FarPtr record, std::uint16_t attribute);
-  std::int16_t swap_window(FarPtr record);
-  std::int16_t close_window(FarPtr record);
-  std::int16_t draw_image(std::uint16_t col_offset, std::uint16_t row_offset, std::uint16_t stride,
-                          std::uint16_t row_limit, FarPtr pixels);
-  bool image_lost();
+  [[nodiscard]] std::uint32_t measure_window(std::uint16_t col, std::uint16_t row,
+                                             std::uint16_t width, std::uint16_t height,
+                                             std::uint16_t planes);
+  [[nodiscard]] std::int16_t open_window(FarPtr record, std::uint16_t attribute);
+  [[nodiscard]] std::int16_t swap_window(FarPtr record);
+  [[nodiscard]] std::int16_t close_window(FarPtr record);
+  [[nodiscard]] std::int16_t draw_image(std::uint16_t col_offset, std::uint16_t row_offset,
+                                        std::uint16_t stride, std::uint16_t row_limit,
+                                        FarPtr pixels);
+  [[nodiscard]] bool image_lost();
 
   // --- graphics ---
-  std::int16_t xor_band(std::uint16_t x, std::uint16_t y, std::uint16_t width,
-                        std::uint16_t height);
-  std::int16_t leave_graphics();
+  [[nodiscard]] std::int16_t xor_band(std::uint16_t x, std::uint16_t y, std::uint16_t width,
+                                      std::uint16_t height);
+  [[nodiscard]] std::int16_t leave_graphics();
 
   // --- keyboard and mouse ---
-  std::uint16_t get_key();
-  bool key_ready();
-  std::int16_t flush_keys();
-  MouseStateRecord mouse_state();
-  MouseClickRecord mouse_click();
-  std::int16_t mouse_move(std::uint16_t col, std::uint16_t row);
-  std::int16_t mouse_shape(FarPtr shape);
-  std::int16_t mouse_shape(std::span<const std::uint8_t> shape);  // copied into far memory
+  [[nodiscard]] std::uint16_t get_key();
+  [[nodiscard]] bool key_ready();
+  [[nodiscard]] std::int16_t flush_keys();
+  // The records come back zeroed when the driver answers -1 (no mouse).
+  [[nodiscard]] MouseStateRecord mouse_state();
+  [[nodiscard]] MouseClickRecord mouse_click();
+  [[nodiscard]] std::int16_t mouse_move(std::uint16_t col, std::uint16_t row);
+  [[nodiscard]] std::int16_t mouse_shape(FarPtr shape);
+  [[nodiscard]] std::int16_t mouse_shape(
+      std::span<const std::uint8_t> shape);  // copied into far memory
 
   // --- palette and sound ---
-  std::int16_t beep();
-  ColourTriple get_color(std::uint16_t index);
-  std::int16_t set_color(std::uint16_t index, const ColourTriple& rgb);
-  std::int16_t set_color(std::uint16_t index, FarPtr rgb);
+  [[nodiscard]] std::int16_t beep();
+  [[nodiscard]] ColourTriple get_color(std::uint16_t index);
+  [[nodiscard]] std::int16_t set_color(std::uint16_t index, const ColourTriple& rgb);
+  [[nodiscard]] std::int16_t set_color(std::uint16_t index, FarPtr rgb);
 
   // --- far memory ---
   // A block of 1..65535 bytes at offset 0 of its own segment; throws kAllocation when none.
@@ -279,6 +305,9 @@ class PCSCREEN_API Session {
   std::uint16_t break_flag() const;
   void set_break_flag(std::uint16_t value);
   HostReport host_report() const;
+  // Throws kHostMisuse, listing every misuse the host recorded (a double free, a block it does
+  // not know, a window opened with no measure before it), when there was one.
+  void check_host() const;
   void fail_alloc_call(unsigned nth);
   void fail_handle_alloc_from(unsigned nth);
   void fail_next_handle_lock();
@@ -316,11 +345,190 @@ class PCSCREEN_API Session {
   // real time, until the program returns or the window is closed (then 1). Throws
   // kNotSupported when no window can be opened (no display).
   int run_window(const Program& program, const WindowOptions& options = {});
+  // Whether the program's run is over while it still runs: a key read found the key script
+  // played out, or the PC stopped. The helpers below make no driver call once it is.
+  bool run_over() const;
+  // The arguments the ready-made main did not take: those after "--" and every one that is not
+  // an option of its own, in order.
+  const std::vector<std::string>& program_args() const;
+  void set_program_args(std::vector<std::string> args);
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// --- the helpers every port writes ---
+
+// A block of far memory for as long as the object lives (Session::far_alloc, far_free).
+class FarBlock {
+ public:
+  FarBlock() = default;
+  FarBlock(Session& session, std::uint32_t size)
+      : session_(&session), block_(session.far_alloc(size)) {}
+  ~FarBlock() { reset(); }
+  FarBlock(FarBlock&& other) noexcept
+      : session_(other.session_), block_(std::exchange(other.block_, FarPtr{})) {}
+  FarBlock& operator=(FarBlock&& other) noexcept {
+    if (this != &other) {
+      reset();
+      session_ = other.session_;
+      block_ = std::exchange(other.block_, FarPtr{});
+    }
+    return *this;
+  }
+  FarBlock(const FarBlock&) = delete;
+  FarBlock& operator=(const FarBlock&) = delete;
+
+  FarPtr get() const { return block_; }
+  explicit operator bool() const { return !block_.is_null(); }
+  // The block is the caller's from now on.
+  FarPtr release() { return std::exchange(block_, FarPtr{}); }
+  void reset() noexcept {
+    if (block_.is_null()) return;
+    try {
+      session_->far_free(std::exchange(block_, FarPtr{}));
+    } catch (...) {  // the host recorded what went wrong; a destructor does not throw
+    }
+  }
+
+ private:
+  Session* session_ = nullptr;
+  FarPtr block_;
+};
+
+// The cells of a rectangle, saved when made and put back by restore() or when the object goes.
+// The restore gives the block back to the host, so the object never frees it after a restore;
+// discard() frees it without restoring.
+class SavedRegion {
+ public:
+  SavedRegion(Session& session, std::uint16_t col, std::uint16_t row, std::uint16_t width,
+              std::uint16_t height)
+      : session_(&session),
+        col_(col),
+        row_(row),
+        block_(session.save_region(col, row, width, height)) {}
+  ~SavedRegion() {
+    if (block_.is_null()) return;
+    try {
+      if (session_->run_over()) return;  // the screen stays as it was when the run ended
+      restore();
+    } catch (...) {
+    }
+  }
+  SavedRegion(SavedRegion&& other) noexcept
+      : session_(other.session_),
+        col_(other.col_),
+        row_(other.row_),
+        block_(std::exchange(other.block_, FarPtr{})) {}
+  SavedRegion(const SavedRegion&) = delete;
+  SavedRegion& operator=(const SavedRegion&) = delete;
+  SavedRegion& operator=(SavedRegion&&) = delete;
+
+  FarPtr block() const { return block_; }
+  bool saved() const { return !block_.is_null(); }
+  // Puts the cells back where they were saved; the block is the host's again. The driver's
+  // status word.
+  std::int16_t restore() {
+    if (block_.is_null()) return 0;
+    return session_->restore_region(std::exchange(block_, FarPtr{}), col_, row_);
+  }
+  // Frees the block without putting the cells back.
+  void discard() {
+    if (!block_.is_null()) session_->far_free(std::exchange(block_, FarPtr{}));
+  }
+
+ private:
+  Session* session_;
+  std::uint16_t col_;
+  std::uint16_t row_;
+  FarPtr block_;
+};
+
+// A popup window for as long as the object lives. Made: measured (so the open takes this
+// rectangle), its record allocated, opened and shown, blank in its attribute; drawing then goes
+// into the window. hide() puts back what it covers and keeps what was drawn in it; show()
+// brings that back. Gone: hidden if shown, closed and its record freed, unless the run is over.
+// To give it its content before anyone sees it, make and draw it between begin_update() and
+// end_update().
+class Popup {
+ public:
+  Popup(Session& session, std::uint16_t col, std::uint16_t row, std::uint16_t width,
+        std::uint16_t height, std::uint16_t attribute)
+      : session_(&session), col_(col), row_(row), width_(width), height_(height) {
+    record_ = FarBlock(session, session.measure_window(col, row, width, height, 0));
+    status_ = session.open_window(record_.get(), attribute);
+    opened_ = status_ == 0;
+    if (opened_) status_ = session.swap_window(record_.get());
+    shown_ = opened_ && status_ == 0;
+  }
+  ~Popup() {
+    try {
+      // When the run is over the driver is not called again; the record is freed all the same.
+      if (!opened_ || session_->run_over()) return;
+      if (shown_) (void)session_->swap_window(record_.get());
+      (void)session_->close_window(record_.get());
+    } catch (...) {
+    }
+  }
+  Popup(const Popup&) = delete;
+  Popup& operator=(const Popup&) = delete;
+
+  std::uint16_t col() const { return col_; }
+  std::uint16_t row() const { return row_; }
+  std::uint16_t width() const { return width_; }
+  std::uint16_t height() const { return height_; }
+  FarPtr record() const { return record_.get(); }
+  bool shown() const { return shown_; }
+  // The status word of the open and the first swap: 0 when the window is up.
+  std::int16_t status() const { return status_; }
+  std::int16_t show() { return shown_ ? 0 : toggle(); }
+  std::int16_t hide() { return shown_ ? toggle() : 0; }
+
+ private:
+  std::int16_t toggle() {
+    const std::int16_t status = session_->swap_window(record_.get());
+    if (status == 0) shown_ = !shown_;
+    return status;
+  }
+
+  Session* session_;
+  std::uint16_t col_;
+  std::uint16_t row_;
+  std::uint16_t width_;
+  std::uint16_t height_;
+  FarBlock record_;
+  std::int16_t status_ = 0;
+  bool opened_ = false;
+  bool shown_ = false;
+};
+
+// A frame in code page 437's line characters, the inside blank, with an optional title centred
+// on the top edge. The status word of the first write that failed, or 0.
+inline std::int16_t draw_frame(Session& session, std::uint16_t col, std::uint16_t row,
+                               std::uint16_t width, std::uint16_t height, std::uint16_t attribute,
+                               FrameStyle style = FrameStyle::kDouble,
+                               std::string_view title = {}) {
+  std::int16_t first = 0;
+  std::uint16_t at = row;
+  for (const std::string& line : frame_lines(width, height, style, title)) {
+    const std::int16_t status = session.write_text(col, at++, line, attribute);
+    if (first == 0) first = status;
+  }
+  return first;
+}
+
+// `text` cut or padded with blanks to `width` cells.
+inline std::int16_t write_padded(Session& session, std::uint16_t col, std::uint16_t row,
+                                 std::string_view text, std::uint16_t width,
+                                 std::uint16_t attribute) {
+  return session.write_text(col, row, padded(text, width), attribute);
+}
+
+// The safe attribute set of the session's display (after FN_INIT).
+inline SafeAttributes safe_attributes(Session& session) {
+  return safe_attributes(session.screen_info().limits);
+}
 
 // A ready-made main(): builds a session from `profile` and the command line (the options of
 // pcscreen_main: --adapter, --rows, --mouse, --headless, --keys, --text, --ansi, --png), runs

@@ -18,7 +18,7 @@ namespace {
 
 // A call that writes its answer through `out`, which must not be null.
 template <class Out, class Call>
-int with_out(pcscreen_session* session, Out* out, Call&& call) {
+pcscreen_error with_out(pcscreen_session* session, Out* out, Call&& call) {
   return guarded(session, [&](pcscreen_session& s) {
     if (out == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     *out = call(s.cpp);
@@ -30,17 +30,17 @@ int with_out(pcscreen_session* session, Out* out, Call&& call) {
 
 extern "C" {
 
-int pcscreen_init(pcscreen_session* session, const char* options) {
+pcscreen_error pcscreen_init(pcscreen_session* session, const char* options) {
   return PCSCREEN_C_CALL(init(options ? std::optional<std::string_view>(options) : std::nullopt));
 }
 
-int pcscreen_init_with_services(pcscreen_session* session, const char* options,
-                                pcscreen_far_ptr services) {
+pcscreen_error pcscreen_init_with_services(pcscreen_session* session, const char* options,
+                                           pcscreen_far_ptr services) {
   return PCSCREEN_C_CALL(
       init(options ? std::optional<std::string_view>(options) : std::nullopt, to_cpp(services)));
 }
 
-int pcscreen_driver_version(pcscreen_session* session, char* text, size_t size) {
+pcscreen_error pcscreen_driver_version(pcscreen_session* session, char* text, size_t size) {
   return guarded(session, [&](pcscreen_session& s) {
     if (text == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     const std::string version = s.cpp.driver_version();
@@ -50,15 +50,15 @@ int pcscreen_driver_version(pcscreen_session* session, char* text, size_t size) 
   });
 }
 
-int pcscreen_suspend(pcscreen_session* session) {
+pcscreen_error pcscreen_suspend(pcscreen_session* session) {
   return PCSCREEN_C_CALL(suspend());
 }
-int pcscreen_terminate(pcscreen_session* session) {
+pcscreen_error pcscreen_terminate(pcscreen_session* session) {
   return PCSCREEN_C_CALL(terminate());
 }
 
-int pcscreen_get_screen_info(pcscreen_session* session, pcscreen_far_ptr* where,
-                             pcscreen_screen_info* info) {
+pcscreen_error pcscreen_get_screen_info(pcscreen_session* session, pcscreen_far_ptr* where,
+                                        pcscreen_screen_info* info) {
   return guarded(session, [&](pcscreen_session& s) {
     if (where == nullptr && info == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     if (where != nullptr) *where = to_c(s.cpp.screen_info_address());
@@ -83,27 +83,27 @@ int pcscreen_get_screen_info(pcscreen_session* session, pcscreen_far_ptr* where,
   });
 }
 
-int pcscreen_set_cursor(pcscreen_session* session, uint16_t col, uint16_t row) {
+pcscreen_error pcscreen_set_cursor(pcscreen_session* session, uint16_t col, uint16_t row) {
   return PCSCREEN_C_CALL(set_cursor(col, row));
 }
-int pcscreen_hide_cursor(pcscreen_session* session) {
+pcscreen_error pcscreen_hide_cursor(pcscreen_session* session) {
   return PCSCREEN_C_CALL(hide_cursor());
 }
-int pcscreen_begin_update(pcscreen_session* session) {
+pcscreen_error pcscreen_begin_update(pcscreen_session* session) {
   return PCSCREEN_C_CALL(begin_update());
 }
-int pcscreen_end_update(pcscreen_session* session) {
+pcscreen_error pcscreen_end_update(pcscreen_session* session) {
   return PCSCREEN_C_CALL(end_update());
 }
-int pcscreen_flush(pcscreen_session* session) {
+pcscreen_error pcscreen_flush(pcscreen_session* session) {
   return PCSCREEN_C_CALL(flush());
 }
-int pcscreen_invalidate(pcscreen_session* session) {
+pcscreen_error pcscreen_invalidate(pcscreen_session* session) {
   return PCSCREEN_C_CALL(invalidate());
 }
 
-int pcscreen_write_text(pcscreen_session* session, uint16_t col, uint16_t row, const char* text,
-                        size_t length, uint16_t attribute) {
+pcscreen_error pcscreen_write_text(pcscreen_session* session, uint16_t col, uint16_t row,
+                                   const char* text, size_t length, uint16_t attribute) {
   return guarded(session, [&](pcscreen_session& s) {
     if (text == nullptr && length > 0) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     return from_status(
@@ -111,13 +111,13 @@ int pcscreen_write_text(pcscreen_session* session, uint16_t col, uint16_t row, c
   });
 }
 
-int pcscreen_write_text_far(pcscreen_session* session, uint16_t col, uint16_t row, uint16_t count,
-                            pcscreen_far_ptr text, uint16_t attribute) {
+pcscreen_error pcscreen_write_text_far(pcscreen_session* session, uint16_t col, uint16_t row,
+                                       uint16_t count, pcscreen_far_ptr text, uint16_t attribute) {
   return PCSCREEN_C_CALL(write_text(col, row, count, to_cpp(text), attribute));
 }
 
-int pcscreen_read_text(pcscreen_session* session, uint16_t col, uint16_t row, uint16_t count,
-                       char* text) {
+pcscreen_error pcscreen_read_text(pcscreen_session* session, uint16_t col, uint16_t row,
+                                  uint16_t count, char* text) {
   return guarded(session, [&](pcscreen_session& s) {
     if (text == nullptr && count > 0) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     const std::string read = s.cpp.read_text(col, row, count);
@@ -126,108 +126,113 @@ int pcscreen_read_text(pcscreen_session* session, uint16_t col, uint16_t row, ui
   });
 }
 
-int pcscreen_fill_rect(pcscreen_session* session, uint16_t col, uint16_t row, uint16_t width,
-                       uint16_t height, uint16_t ch, uint16_t attribute) {
+pcscreen_error pcscreen_fill_rect(pcscreen_session* session, uint16_t col, uint16_t row,
+                                  uint16_t width, uint16_t height, uint16_t ch,
+                                  uint16_t attribute) {
   return PCSCREEN_C_CALL(fill_rect(col, row, width, height, ch, attribute));
 }
-int pcscreen_scroll_up(pcscreen_session* session, uint16_t col, uint16_t row, uint16_t width,
-                       uint16_t height, uint16_t ch, uint16_t attribute) {
+pcscreen_error pcscreen_scroll_up(pcscreen_session* session, uint16_t col, uint16_t row,
+                                  uint16_t width, uint16_t height, uint16_t ch,
+                                  uint16_t attribute) {
   return PCSCREEN_C_CALL(scroll_up(col, row, width, height, ch, attribute));
 }
-int pcscreen_scroll_down(pcscreen_session* session, uint16_t col, uint16_t row, uint16_t width,
-                         uint16_t height, uint16_t ch, uint16_t attribute) {
+pcscreen_error pcscreen_scroll_down(pcscreen_session* session, uint16_t col, uint16_t row,
+                                    uint16_t width, uint16_t height, uint16_t ch,
+                                    uint16_t attribute) {
   return PCSCREEN_C_CALL(scroll_down(col, row, width, height, ch, attribute));
 }
-int pcscreen_set_rect_attr(pcscreen_session* session, uint16_t col, uint16_t row, uint16_t width,
-                           uint16_t height, uint16_t attribute) {
+pcscreen_error pcscreen_set_rect_attr(pcscreen_session* session, uint16_t col, uint16_t row,
+                                      uint16_t width, uint16_t height, uint16_t attribute) {
   return PCSCREEN_C_CALL(set_rect_attr(col, row, width, height, attribute));
 }
 
-int pcscreen_save_region(pcscreen_session* session, uint16_t col, uint16_t row, uint16_t width,
-                         uint16_t height, pcscreen_far_ptr* block) {
+pcscreen_error pcscreen_save_region(pcscreen_session* session, uint16_t col, uint16_t row,
+                                    uint16_t width, uint16_t height, pcscreen_far_ptr* block) {
   return guarded(session, [&](pcscreen_session& s) {
     if (block == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
-    const pcscreen::FarPtr saved = s.cpp.save_region(col, row, width, height);
-    *block = to_c(saved);
-    if (saved.is_null()) return static_cast<int>(PCSCREEN_E_ALLOCATION);
+    *block = pcscreen_far_ptr{0, 0};
+    *block = to_c(s.cpp.save_region(col, row, width, height));
     return from_status(s.cpp.status());
   });
 }
 
-int pcscreen_restore_region(pcscreen_session* session, pcscreen_far_ptr block, uint16_t col,
-                            uint16_t row) {
+pcscreen_error pcscreen_restore_region(pcscreen_session* session, pcscreen_far_ptr block,
+                                       uint16_t col, uint16_t row) {
   return PCSCREEN_C_CALL(restore_region(to_cpp(block), col, row));
 }
 
-int pcscreen_measure_window(pcscreen_session* session, uint16_t col, uint16_t row, uint16_t width,
-                            uint16_t height, uint16_t planes, uint32_t* size) {
+pcscreen_error pcscreen_measure_window(pcscreen_session* session, uint16_t col, uint16_t row,
+                                       uint16_t width, uint16_t height, uint16_t planes,
+                                       uint32_t* size) {
   return with_out(session, size, [&](pcscreen::Session& cpp) {
     return cpp.measure_window(col, row, width, height, planes);
   });
 }
 
-int pcscreen_open_window(pcscreen_session* session, pcscreen_far_ptr record, uint16_t attribute) {
+pcscreen_error pcscreen_open_window(pcscreen_session* session, pcscreen_far_ptr record,
+                                    uint16_t attribute) {
   return PCSCREEN_C_CALL(open_window(to_cpp(record), attribute));
 }
-int pcscreen_swap_window(pcscreen_session* session, pcscreen_far_ptr record) {
+pcscreen_error pcscreen_swap_window(pcscreen_session* session, pcscreen_far_ptr record) {
   return PCSCREEN_C_CALL(swap_window(to_cpp(record)));
 }
-int pcscreen_close_window(pcscreen_session* session, pcscreen_far_ptr record) {
+pcscreen_error pcscreen_close_window(pcscreen_session* session, pcscreen_far_ptr record) {
   return PCSCREEN_C_CALL(close_window(to_cpp(record)));
 }
-int pcscreen_draw_image(pcscreen_session* session, uint16_t col_offset, uint16_t row_offset,
-                        uint16_t stride, uint16_t row_limit, pcscreen_far_ptr pixels) {
+pcscreen_error pcscreen_draw_image(pcscreen_session* session, uint16_t col_offset,
+                                   uint16_t row_offset, uint16_t stride, uint16_t row_limit,
+                                   pcscreen_far_ptr pixels) {
   return PCSCREEN_C_CALL(draw_image(col_offset, row_offset, stride, row_limit, to_cpp(pixels)));
 }
-int pcscreen_image_lost(pcscreen_session* session, int* lost) {
+pcscreen_error pcscreen_image_lost(pcscreen_session* session, int* lost) {
   return with_out(session, lost, [](pcscreen::Session& cpp) { return cpp.image_lost() ? 1 : 0; });
 }
 
-int pcscreen_xor_band(pcscreen_session* session, uint16_t x, uint16_t y, uint16_t width,
-                      uint16_t height) {
+pcscreen_error pcscreen_xor_band(pcscreen_session* session, uint16_t x, uint16_t y, uint16_t width,
+                                 uint16_t height) {
   return PCSCREEN_C_CALL(xor_band(x, y, width, height));
 }
-int pcscreen_leave_graphics(pcscreen_session* session) {
+pcscreen_error pcscreen_leave_graphics(pcscreen_session* session) {
   return PCSCREEN_C_CALL(leave_graphics());
 }
 
-int pcscreen_get_key(pcscreen_session* session, uint16_t* key) {
+pcscreen_error pcscreen_get_key(pcscreen_session* session, uint16_t* key) {
   return with_out(session, key, [](pcscreen::Session& cpp) { return cpp.get_key(); });
 }
-int pcscreen_key_ready(pcscreen_session* session, int* ready) {
+pcscreen_error pcscreen_key_ready(pcscreen_session* session, int* ready) {
   return with_out(session, ready, [](pcscreen::Session& cpp) { return cpp.key_ready() ? 1 : 0; });
 }
-int pcscreen_flush_keys(pcscreen_session* session) {
+pcscreen_error pcscreen_flush_keys(pcscreen_session* session) {
   return PCSCREEN_C_CALL(flush_keys());
 }
 
-int pcscreen_mouse_state(pcscreen_session* session, pcscreen_mouse_state_record* state) {
+pcscreen_error pcscreen_mouse_state(pcscreen_session* session, pcscreen_mouse_state_record* state) {
   return guarded(session, [&](pcscreen_session& s) {
     if (state == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     const pcscreen::MouseStateRecord r = s.cpp.mouse_state();
-    if (s.cpp.status() == 0) *state = {r.column, r.row, r.button_count, r.buttons};
+    *state = {r.column, r.row, r.button_count, r.buttons};
     return from_status(s.cpp.status());
   });
 }
 
-int pcscreen_mouse_click(pcscreen_session* session, pcscreen_mouse_click_record* click) {
+pcscreen_error pcscreen_mouse_click(pcscreen_session* session, pcscreen_mouse_click_record* click) {
   return guarded(session, [&](pcscreen_session& s) {
     if (click == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     const pcscreen::MouseClickRecord r = s.cpp.mouse_click();
-    if (s.cpp.status() == 0) *click = {r.column, r.row, r.button};
+    *click = {r.column, r.row, r.button};
     return from_status(s.cpp.status());
   });
 }
 
-int pcscreen_mouse_move(pcscreen_session* session, uint16_t col, uint16_t row) {
+pcscreen_error pcscreen_mouse_move(pcscreen_session* session, uint16_t col, uint16_t row) {
   return PCSCREEN_C_CALL(mouse_move(col, row));
 }
-int pcscreen_mouse_shape(pcscreen_session* session, pcscreen_far_ptr shape) {
+pcscreen_error pcscreen_mouse_shape(pcscreen_session* session, pcscreen_far_ptr shape) {
   return PCSCREEN_C_CALL(mouse_shape(to_cpp(shape)));
 }
 
-int pcscreen_mouse_shape_graphics(pcscreen_session* session,
-                                  const pcscreen_mouse_shape_record* shape) {
+pcscreen_error pcscreen_mouse_shape_graphics(pcscreen_session* session,
+                                             const pcscreen_mouse_shape_record* shape) {
   return guarded(session, [&](pcscreen_session& s) {
     if (shape == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     std::uint8_t bytes[sizeof(pcscreen_mouse_shape_record)];
@@ -246,26 +251,27 @@ int pcscreen_mouse_shape_graphics(pcscreen_session* session,
   });
 }
 
-int pcscreen_attrs_differ(pcscreen_session* session, uint16_t attribute_a, uint16_t attribute_b,
-                          int* differ) {
+pcscreen_error pcscreen_attrs_differ(pcscreen_session* session, uint16_t attribute_a,
+                                     uint16_t attribute_b, int* differ) {
   return with_out(session, differ, [&](pcscreen::Session& cpp) {
     return cpp.attrs_differ(attribute_a, attribute_b) ? 1 : 0;
   });
 }
-int pcscreen_attr_visible(pcscreen_session* session, uint16_t attribute, int* visible) {
+pcscreen_error pcscreen_attr_visible(pcscreen_session* session, uint16_t attribute, int* visible) {
   return with_out(session, visible,
                   [&](pcscreen::Session& cpp) { return cpp.attr_visible(attribute) ? 1 : 0; });
 }
-int pcscreen_adjust_attr(pcscreen_session* session, uint16_t* attribute) {
+pcscreen_error pcscreen_adjust_attr(pcscreen_session* session, uint16_t* attribute) {
   return with_out(session, attribute,
                   [&](pcscreen::Session& cpp) { return cpp.adjust_attr(*attribute); });
 }
 
-int pcscreen_beep(pcscreen_session* session) {
+pcscreen_error pcscreen_beep(pcscreen_session* session) {
   return PCSCREEN_C_CALL(beep());
 }
 
-int pcscreen_get_color(pcscreen_session* session, uint16_t index, pcscreen_colour_triple* rgb) {
+pcscreen_error pcscreen_get_color(pcscreen_session* session, uint16_t index,
+                                  pcscreen_colour_triple* rgb) {
   return guarded(session, [&](pcscreen_session& s) {
     if (rgb == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     const pcscreen::ColourTriple c = s.cpp.get_color(index);
@@ -274,8 +280,8 @@ int pcscreen_get_color(pcscreen_session* session, uint16_t index, pcscreen_colou
   });
 }
 
-int pcscreen_set_color(pcscreen_session* session, uint16_t index,
-                       const pcscreen_colour_triple* rgb) {
+pcscreen_error pcscreen_set_color(pcscreen_session* session, uint16_t index,
+                                  const pcscreen_colour_triple* rgb) {
   return guarded(session, [&](pcscreen_session& s) {
     if (rgb == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     return from_status(
@@ -283,7 +289,8 @@ int pcscreen_set_color(pcscreen_session* session, uint16_t index,
   });
 }
 
-int pcscreen_set_color_far(pcscreen_session* session, uint16_t index, pcscreen_far_ptr rgb) {
+pcscreen_error pcscreen_set_color_far(pcscreen_session* session, uint16_t index,
+                                      pcscreen_far_ptr rgb) {
   return PCSCREEN_C_CALL(set_color(index, to_cpp(rgb)));
 }
 

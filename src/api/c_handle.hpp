@@ -21,6 +21,8 @@ struct pcscreen_session {
   // still reports it.
   std::optional<int> run_failure;
   std::string run_failure_message;
+  // pcscreen_args's view of the program's arguments, pointing into the C++ session's strings.
+  mutable std::vector<const char*> arg_pointers;
 };
 
 namespace pcscreen::c_api {
@@ -59,14 +61,14 @@ inline void note(pcscreen_session* session, int error, const char* message) noex
 
 // Runs `work` for a session, catching everything: the C side sees error codes only.
 template <class Work>
-int guarded(pcscreen_session* session, Work&& work) noexcept {
+pcscreen_error guarded(pcscreen_session* session, Work&& work) noexcept {
   if (session == nullptr) return PCSCREEN_E_NULL_HANDLE;
   session->message.clear();
   try {
-    return work(*session);
+    return static_cast<pcscreen_error>(work(*session));
   } catch (const pcscreen::Error& e) {
     note(session, static_cast<int>(e.code()), e.what());
-    return static_cast<int>(e.code());
+    return static_cast<pcscreen_error>(e.code());
   } catch (const std::bad_alloc&) {
     note(session, PCSCREEN_E_OUT_OF_MEMORY, "out of memory");
     return PCSCREEN_E_OUT_OF_MEMORY;

@@ -23,7 +23,7 @@ void check(pcscreen_session* session, int error) {
 extern "C" int pcscreen_main(int argc, char** argv, const pcscreen_profile* profile,
                              pcscreen_program program, void* user) {
   using namespace pcscreen::api;
-  const std::string name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "pcscreen";
+  const std::string name = pcscreen::api::program_name(argc, argv);
   try {
     if (program == nullptr) {
       std::cerr << name << ": no program to run\n";
@@ -34,7 +34,7 @@ extern "C" int pcscreen_main(int argc, char** argv, const pcscreen_profile* prof
     const std::string problem =
         argv != nullptr ? parse_command_line(argc, argv, command) : std::string();
     if (command.help) {
-      std::cout << "Usage: " << name << " [options]\n" << kCommandLineUsage;
+      std::cout << usage_text(name, command.profile.program_help);
       return 0;
     }
     if (!problem.empty()) {
@@ -49,6 +49,7 @@ extern "C" int pcscreen_main(int argc, char** argv, const pcscreen_profile* prof
       return kExitUsage;
     }
     pcscreen_session* const s = session.get();
+    s->cpp.set_program_args(command.program_args);
     const auto run_live = [&] {
       int status = 0;
       if (command.window) {

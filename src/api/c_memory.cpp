@@ -22,7 +22,8 @@ pcscreen::FarPtr cpp_of(const pcscreen_far_ptr& p) {
 
 extern "C" {
 
-int pcscreen_far_alloc(pcscreen_session* session, uint32_t size, pcscreen_far_ptr* block) {
+pcscreen_error pcscreen_far_alloc(pcscreen_session* session, uint32_t size,
+                                  pcscreen_far_ptr* block) {
   return guarded(session, [&](pcscreen_session& s) {
     if (block == nullptr) return kNull;
     *block = pcscreen_far_ptr{0, 0};
@@ -31,15 +32,15 @@ int pcscreen_far_alloc(pcscreen_session* session, uint32_t size, pcscreen_far_pt
   });
 }
 
-int pcscreen_far_free(pcscreen_session* session, pcscreen_far_ptr block) {
+pcscreen_error pcscreen_far_free(pcscreen_session* session, pcscreen_far_ptr block) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.far_free(to_cpp(block));
     return kOk;
   });
 }
 
-int pcscreen_far_write(pcscreen_session* session, pcscreen_far_ptr at, const void* bytes,
-                       size_t size) {
+pcscreen_error pcscreen_far_write(pcscreen_session* session, pcscreen_far_ptr at, const void* bytes,
+                                  size_t size) {
   return guarded(session, [&](pcscreen_session& s) {
     if (bytes == nullptr && size > 0) return kNull;
     s.cpp.far_write(to_cpp(at), {static_cast<const std::uint8_t*>(bytes), size});
@@ -47,7 +48,8 @@ int pcscreen_far_write(pcscreen_session* session, pcscreen_far_ptr at, const voi
   });
 }
 
-int pcscreen_far_read(pcscreen_session* session, pcscreen_far_ptr at, void* bytes, size_t size) {
+pcscreen_error pcscreen_far_read(pcscreen_session* session, pcscreen_far_ptr at, void* bytes,
+                                 size_t size) {
   return guarded(session, [&](pcscreen_session& s) {
     if (bytes == nullptr && size > 0) return kNull;
     const std::vector<std::uint8_t> read = s.cpp.far_read(to_cpp(at), size);
@@ -56,14 +58,16 @@ int pcscreen_far_read(pcscreen_session* session, pcscreen_far_ptr at, void* byte
   });
 }
 
-int pcscreen_far_write_word(pcscreen_session* session, pcscreen_far_ptr at, uint16_t value) {
+pcscreen_error pcscreen_far_write_word(pcscreen_session* session, pcscreen_far_ptr at,
+                                       uint16_t value) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.far_write_word(to_cpp(at), value);
     return kOk;
   });
 }
 
-int pcscreen_far_read_word(pcscreen_session* session, pcscreen_far_ptr at, uint16_t* value) {
+pcscreen_error pcscreen_far_read_word(pcscreen_session* session, pcscreen_far_ptr at,
+                                      uint16_t* value) {
   return guarded(session, [&](pcscreen_session& s) {
     if (value == nullptr) return kNull;
     *value = s.cpp.far_read_word(to_cpp(at));
@@ -71,8 +75,8 @@ int pcscreen_far_read_word(pcscreen_session* session, pcscreen_far_ptr at, uint1
   });
 }
 
-int pcscreen_far_write_services(pcscreen_session* session, pcscreen_far_ptr at,
-                                const pcscreen_host_services* services) {
+pcscreen_error pcscreen_far_write_services(pcscreen_session* session, pcscreen_far_ptr at,
+                                           const pcscreen_host_services* services) {
   return guarded(session, [&](pcscreen_session& s) {
     if (services == nullptr) return kNull;
     pcscreen::HostServicesTable table;
@@ -89,8 +93,8 @@ int pcscreen_far_write_services(pcscreen_session* session, pcscreen_far_ptr at,
   });
 }
 
-int pcscreen_far_read_window(pcscreen_session* session, pcscreen_far_ptr at,
-                             pcscreen_window_header* header) {
+pcscreen_error pcscreen_far_read_window(pcscreen_session* session, pcscreen_far_ptr at,
+                                        pcscreen_window_header* header) {
   return guarded(session, [&](pcscreen_session& s) {
     if (header == nullptr) return kNull;
     const pcscreen::WindowHeader h = s.cpp.far_read_window(to_cpp(at));
@@ -101,8 +105,8 @@ int pcscreen_far_read_window(pcscreen_session* session, pcscreen_far_ptr at,
   });
 }
 
-int pcscreen_far_read_region(pcscreen_session* session, pcscreen_far_ptr at,
-                             pcscreen_region_header* header) {
+pcscreen_error pcscreen_far_read_region(pcscreen_session* session, pcscreen_far_ptr at,
+                                        pcscreen_region_header* header) {
   return guarded(session, [&](pcscreen_session& s) {
     if (header == nullptr) return kNull;
     const pcscreen::FarPtr block = to_cpp(at);
@@ -112,8 +116,9 @@ int pcscreen_far_read_region(pcscreen_session* session, pcscreen_far_ptr at,
   });
 }
 
-int pcscreen_bind_routine(pcscreen_session* session, const char* name, pcscreen_routine routine,
-                          void* user, pcscreen_far_ptr* address) {
+pcscreen_error pcscreen_bind_routine(pcscreen_session* session, const char* name,
+                                     pcscreen_routine routine, void* user,
+                                     pcscreen_far_ptr* address) {
   return guarded(session, [&](pcscreen_session& s) {
     if (name == nullptr || routine == nullptr || address == nullptr) return kNull;
     pcscreen_session* self = &s;
@@ -125,7 +130,7 @@ int pcscreen_bind_routine(pcscreen_session* session, const char* name, pcscreen_
   });
 }
 
-int pcscreen_reference_services(pcscreen_session* session, pcscreen_far_ptr* services) {
+pcscreen_error pcscreen_reference_services(pcscreen_session* session, pcscreen_far_ptr* services) {
   return guarded(session, [&](pcscreen_session& s) {
     if (services == nullptr) return kNull;
     *services = to_c(s.cpp.reference_services());
@@ -133,7 +138,7 @@ int pcscreen_reference_services(pcscreen_session* session, pcscreen_far_ptr* ser
   });
 }
 
-int pcscreen_break_flag(pcscreen_session* session, uint16_t* value) {
+pcscreen_error pcscreen_break_flag(pcscreen_session* session, uint16_t* value) {
   return guarded(session, [&](pcscreen_session& s) {
     if (value == nullptr) return kNull;
     *value = s.cpp.break_flag();
@@ -141,14 +146,14 @@ int pcscreen_break_flag(pcscreen_session* session, uint16_t* value) {
   });
 }
 
-int pcscreen_set_break_flag(pcscreen_session* session, uint16_t value) {
+pcscreen_error pcscreen_set_break_flag(pcscreen_session* session, uint16_t value) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.set_break_flag(value);
     return kOk;
   });
 }
 
-int pcscreen_host_report_get(pcscreen_session* session, pcscreen_host_report* report) {
+pcscreen_error pcscreen_host_report_get(pcscreen_session* session, pcscreen_host_report* report) {
   return guarded(session, [&](pcscreen_session& s) {
     if (report == nullptr) return kNull;
     const pcscreen::HostReport r = s.cpp.host_report();
@@ -159,7 +164,8 @@ int pcscreen_host_report_get(pcscreen_session* session, pcscreen_host_report* re
   });
 }
 
-int pcscreen_host_error(pcscreen_session* session, size_t index, char* text, size_t size) {
+pcscreen_error pcscreen_host_error(pcscreen_session* session, size_t index, char* text,
+                                   size_t size) {
   return guarded(session, [&](pcscreen_session& s) {
     if (text == nullptr) return kNull;
     const pcscreen::HostReport r = s.cpp.host_report();
@@ -171,35 +177,35 @@ int pcscreen_host_error(pcscreen_session* session, size_t index, char* text, siz
   });
 }
 
-int pcscreen_fail_alloc_call(pcscreen_session* session, unsigned nth) {
+pcscreen_error pcscreen_fail_alloc_call(pcscreen_session* session, unsigned nth) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.fail_alloc_call(nth);
     return kOk;
   });
 }
 
-int pcscreen_fail_handle_alloc_from(pcscreen_session* session, unsigned nth) {
+pcscreen_error pcscreen_fail_handle_alloc_from(pcscreen_session* session, unsigned nth) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.fail_handle_alloc_from(nth);
     return kOk;
   });
 }
 
-int pcscreen_fail_next_handle_lock(pcscreen_session* session) {
+pcscreen_error pcscreen_fail_next_handle_lock(pcscreen_session* session) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.fail_next_handle_lock();
     return kOk;
   });
 }
 
-int pcscreen_clear_failures(pcscreen_session* session) {
+pcscreen_error pcscreen_clear_failures(pcscreen_session* session) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.clear_failures();
     return kOk;
   });
 }
 
-int pcscreen_press_key(pcscreen_session* session, const char* name) {
+pcscreen_error pcscreen_press_key(pcscreen_session* session, const char* name) {
   return guarded(session, [&](pcscreen_session& s) {
     if (name == nullptr) return kNull;
     s.cpp.press_key(name);
@@ -207,7 +213,7 @@ int pcscreen_press_key(pcscreen_session* session, const char* name) {
   });
 }
 
-int pcscreen_type_text(pcscreen_session* session, const char* text) {
+pcscreen_error pcscreen_type_text(pcscreen_session* session, const char* text) {
   return guarded(session, [&](pcscreen_session& s) {
     if (text == nullptr) return kNull;
     s.cpp.type_text(text);
@@ -215,35 +221,36 @@ int pcscreen_type_text(pcscreen_session* session, const char* text) {
   });
 }
 
-int pcscreen_ctrl_break(pcscreen_session* session) {
+pcscreen_error pcscreen_ctrl_break(pcscreen_session* session) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.ctrl_break();
     return kOk;
   });
 }
 
-int pcscreen_move_mouse(pcscreen_session* session, int col, int row) {
+pcscreen_error pcscreen_move_mouse(pcscreen_session* session, int col, int row) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.move_mouse(col, row);
     return kOk;
   });
 }
 
-int pcscreen_mouse_button(pcscreen_session* session, int button, int down) {
+pcscreen_error pcscreen_mouse_button(pcscreen_session* session, int button, int down) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.mouse_button(button, down != 0);
     return kOk;
   });
 }
 
-int pcscreen_advance_ticks(pcscreen_session* session, unsigned ticks) {
+pcscreen_error pcscreen_advance_ticks(pcscreen_session* session, unsigned ticks) {
   return guarded(session, [&](pcscreen_session& s) {
     s.cpp.advance_ticks(ticks);
     return kOk;
   });
 }
 
-int pcscreen_set_key_source(pcscreen_session* session, pcscreen_key_source source, void* user) {
+pcscreen_error pcscreen_set_key_source(pcscreen_session* session, pcscreen_key_source source,
+                                       void* user) {
   return guarded(session, [&](pcscreen_session& s) {
     if (source == nullptr) {
       s.cpp.set_key_source({});

@@ -65,21 +65,22 @@ pcscreen::Program c_program(pcscreen_session& s, pcscreen_program program, void*
 
 extern "C" {
 
-int pcscreen_screen_text(pcscreen_session* session, int which, char* text, size_t size,
-                         size_t* needed) {
+pcscreen_error pcscreen_screen_text(pcscreen_session* session, int which, char* text, size_t size,
+                                    size_t* needed) {
   return guarded(session, [&](pcscreen_session& s) {
     return deliver(s.cpp.text(screen_of(which)), text, size, needed);
   });
 }
 
-int pcscreen_screen_ansi(pcscreen_session* session, int which, int colours, char* text, size_t size,
-                         size_t* needed) {
+pcscreen_error pcscreen_screen_ansi(pcscreen_session* session, int which, int colours, char* text,
+                                    size_t size, size_t* needed) {
   return guarded(session, [&](pcscreen_session& s) {
     return deliver(s.cpp.ansi(colours_of(colours), screen_of(which)), text, size, needed);
   });
 }
 
-int pcscreen_save_png(pcscreen_session* session, int which, const char* path, int scale) {
+pcscreen_error pcscreen_save_png(pcscreen_session* session, int which, const char* path,
+                                 int scale) {
   return guarded(session, [&](pcscreen_session& s) {
     if (path == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     s.cpp.save_png(path, screen_of(which), scale);
@@ -87,8 +88,8 @@ int pcscreen_save_png(pcscreen_session* session, int which, const char* path, in
   });
 }
 
-int pcscreen_run_script(pcscreen_session* session, pcscreen_program program, void* user,
-                        const char* script, pcscreen_run_result* result) {
+pcscreen_error pcscreen_run_script(pcscreen_session* session, pcscreen_program program, void* user,
+                                   const char* script, pcscreen_run_result* result) {
   return guarded(session, [&](pcscreen_session& s) {
     if (program == nullptr || script == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     s.run_failure.reset();
@@ -98,8 +99,8 @@ int pcscreen_run_script(pcscreen_session* session, pcscreen_program program, voi
   });
 }
 
-int pcscreen_run_headless(pcscreen_session* session, pcscreen_program program, void* user,
-                          const char* keys, pcscreen_run_result* result) {
+pcscreen_error pcscreen_run_headless(pcscreen_session* session, pcscreen_program program,
+                                     void* user, const char* keys, pcscreen_run_result* result) {
   return guarded(session, [&](pcscreen_session& s) {
     if (program == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     s.run_failure.reset();
@@ -112,8 +113,9 @@ int pcscreen_run_headless(pcscreen_session* session, pcscreen_program program, v
   });
 }
 
-int pcscreen_run_terminal(pcscreen_session* session, pcscreen_program program, void* user,
-                          const pcscreen_terminal_options* options, int* exit_status) {
+pcscreen_error pcscreen_run_terminal(pcscreen_session* session, pcscreen_program program,
+                                     void* user, const pcscreen_terminal_options* options,
+                                     int* exit_status) {
   return guarded(session, [&](pcscreen_session& s) {
     if (program == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     s.run_failure.reset();
@@ -130,8 +132,8 @@ int pcscreen_run_terminal(pcscreen_session* session, pcscreen_program program, v
   });
 }
 
-int pcscreen_run_window(pcscreen_session* session, pcscreen_program program, void* user,
-                        const pcscreen_window_options* options, int* exit_status) {
+pcscreen_error pcscreen_run_window(pcscreen_session* session, pcscreen_program program, void* user,
+                                   const pcscreen_window_options* options, int* exit_status) {
   return guarded(session, [&](pcscreen_session& s) {
     if (program == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     s.run_failure.reset();

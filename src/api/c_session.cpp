@@ -23,6 +23,7 @@ pcscreen::Profile profile_of(const pcscreen_profile* c) {
   if (c->chunk_bytes != 0) profile.chunk_bytes = c->chunk_bytes;
   if (c->handle_count != 0) profile.handle_count = c->handle_count;
   if (c->keys != nullptr) profile.keys = pcscreen::c_api::split_keys(c->keys);
+  if (c->program_help != nullptr) profile.program_help = c->program_help;
   return profile;
 }
 
@@ -90,7 +91,7 @@ const char* pcscreen_version(void) {
   return PCSCREEN_VERSION_STRING;
 }
 
-int pcscreen_adapter_from_name(const char* name, int* adapter) {
+pcscreen_error pcscreen_adapter_from_name(const char* name, int* adapter) {
   if (name == nullptr || adapter == nullptr) return PCSCREEN_E_NULL_ARGUMENT;
   const std::optional<pcscreen::Adapter> found = pcscreen::adapter_from_name(name);
   if (!found) return PCSCREEN_E_BAD_ARGUMENT;
@@ -98,14 +99,14 @@ int pcscreen_adapter_from_name(const char* name, int* adapter) {
   return PCSCREEN_OK;
 }
 
-int pcscreen_create(const pcscreen_profile* profile, pcscreen_session** session) {
+pcscreen_error pcscreen_create(const pcscreen_profile* profile, pcscreen_session** session) {
   if (session == nullptr) return PCSCREEN_E_NULL_ARGUMENT;
   *session = nullptr;
   try {
     *session = new pcscreen_session(pcscreen::c_api::profile_of(profile));
     return PCSCREEN_OK;
   } catch (const pcscreen::Error& e) {
-    return static_cast<int>(e.code());
+    return static_cast<pcscreen_error>(e.code());
   } catch (const std::bad_alloc&) {
     return PCSCREEN_E_OUT_OF_MEMORY;
   } catch (...) {
@@ -117,7 +118,7 @@ void pcscreen_destroy(pcscreen_session* session) {
   delete session;
 }
 
-int pcscreen_status(const pcscreen_session* session, int16_t* status) {
+pcscreen_error pcscreen_status(const pcscreen_session* session, int16_t* status) {
   if (session == nullptr) return PCSCREEN_E_NULL_HANDLE;
   if (status == nullptr) return PCSCREEN_E_NULL_ARGUMENT;
   *status = session->cpp.status();
@@ -129,7 +130,8 @@ const char* pcscreen_last_message(const pcscreen_session* session) {
   return session->message.c_str();
 }
 
-int pcscreen_call(pcscreen_session* session, const uint16_t* frame, size_t words, int16_t* status) {
+pcscreen_error pcscreen_call(pcscreen_session* session, const uint16_t* frame, size_t words,
+                             int16_t* status) {
   return guarded(session, [&](pcscreen_session& s) {
     if (frame == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
     const std::int16_t answer = s.cpp.call({frame, words});

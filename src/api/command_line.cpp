@@ -3,11 +3,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
 #include "api/c_handle.hpp"
+#include "live/key_script.hpp"
+#include "pc/keyboard/keyboard.hpp"
 
 namespace pcscreen::api {
 
@@ -28,9 +32,37 @@ const char* const kCommandLineUsage =
     "  --ansi FILE      write the last screen as ANSI-coloured text\n"
     "  --png FILE       write the last screen as a PNG picture\n";
 
+std::string program_name(int argc, char** argv) {
+  if (argc <= 0 || argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0') return "pcscreen";
+  const std::string path = argv[0];
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+}
+
+std::string usage_text(const std::string& name, const std::string& program_help) {
+  std::string text = "Usage: " + name + " [options] [--] [arguments]\n" + kCommandLineUsage;
+  text +=
+      "  --               what follows goes to the program, options included; so does every\n"
+      "                   argument that is not an option\n";
+  if (!program_help.empty()) {
+    text += "\n" + program_help;
+    if (text.back() != '\n') text += '\n';
+  }
+  return text;
+}
+
 std::string parse_command_line(int argc, char** argv, CommandLine& command) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
+    if (option == "--") {
+      for (++i; i < argc; ++i)
+        command.program_args.emplace_back(argv[i]);
+      break;
+    }
+    if (option.empty() || option[0] != '-' || option == "-") {
+      command.program_args.push_back(option);
+      continue;
+    }
     if (option == "--help" || option == "-h") {
       command.help = true;
       continue;
@@ -71,12 +103,20 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
       }
     } else if (option == "--keys") {
       command.keys = c_api::split_keys(value.c_str());
+      for (const std::string& key : *command.keys) {
+        if (!pc::Keyboard::knows_name(key)) return "--keys: unknown key name \"" + key + "\"";
+      }
       command.headless = true;
     } else if (option == "--script") {
       std::ifstream file(value, std::ios::binary);
-      if (!file) return "--script: cannot read " + value;
+      if (!file) return "--script: cannot read " + value + ": " + std::strerror(errno);
       command.script = std::string(std::istreambuf_iterator<char>(file), {});
       command.script_path = value;
+      try {
+        (void)live::parse_key_script(*command.script);
+      } catch (const live::KeyScriptError& e) {
+        return "--script " + value + ": " + e.what();
+      }
     } else if (option == "--save-keys") {
       command.terminal.save_keys = value;
       command.window_options.save_keys = value;
@@ -121,6 +161,11 @@ bool write_text_file(const std::string& path, const std::string& text) {
   return static_cast<bool>(file);
 }
 
+// Why a file could not be written, as the system says it.
+std::string reason() {
+  return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+}
+
 }  // namespace
 
 bool write_screens(Session& session, const CommandLine& command, const std::string& name) {
@@ -128,8 +173,10 @@ bool write_screens(Session& session, const CommandLine& command, const std::stri
   const auto deliver = [&](const std::optional<std::string>& path, auto make) {
     if (!path) return;
     try {
-      if (!write_text_file(*path, make())) {
-        std::cerr << name << ": cannot write " << *path << "\n";
+      const std::string text = make();
+      errno = 0;
+      if (!write_text_file(*path, text)) {
+        std::cerr << name << ": cannot write " << *path << reason() << "\n";
         ok = false;
       }
     } catch (const Error& e) {
@@ -159,6 +206,11 @@ int run_command(Session& session, const CommandLine& command, const std::string&
     if (wants_live(command)) {
       status = run_live();
     } else {
+      if (!command.headless && !command.keys && !command.script) {
+        std::cerr << name
+                  << ": standard input and output are not both a terminal, so the program runs "
+                     "headless with no input (--keys, --script or --window give it some)\n";
+      }
       const HeadlessRun run = run_headless();
       // A headless run that used up its input has done what it was asked.
       status = run.script_ended ? 0 : run.exit_status.value_or(0);
@@ -173,6 +225,15 @@ int run_command(Session& session, const CommandLine& command, const std::string&
   }
   const bool written = write_screens(session, command, name);
   if (failed || !written) return kExitFailure;
+  // What the host saw misused is said at the end of every run, and the exit status says so.
+  const std::vector<std::string> misuses = session.host_report().errors;
+  if (!misuses.empty()) {
+    std::cerr << name << ": the host saw " << misuses.size()
+              << (misuses.size() == 1 ? " misuse:\n" : " misuses:\n");
+    for (const std::string& misuse : misuses)
+      std::cerr << "  " << misuse << "\n";
+    return kExitMisuse;
+  }
   return status;
 }
 

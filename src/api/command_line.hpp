@@ -24,14 +24,19 @@ struct CommandLine {
   std::optional<std::string> text;
   std::optional<std::string> ansi;
   std::optional<std::string> png;
+  // What the library does not take: every argument after "--", and every one that is not an
+  // option (does not start with '-').
+  std::vector<std::string> program_args;
 };
 
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitMisuse = 3;  // the run ended, but the host recorded a misuse
 
 extern const char* const kCommandLineUsage;
 
-// Reads argv over `command` (which holds the program's own profile); returns the problem with
+// Reads argv over `command` (which holds the program's own profile) and checks everything it
+// can before the program runs (key names, the key script's lines); returns the problem with
 // the command line, or an empty string.
 std::string parse_command_line(int argc, char** argv, CommandLine& command);
 
@@ -49,5 +54,11 @@ int run_command(Session& session, const CommandLine& command, const std::string&
 // Writes the last screen where the command line asks; false, with a message on standard
 // error, when one could not be written.
 bool write_screens(Session& session, const CommandLine& command, const std::string& name);
+
+// The program's name for messages and the window's title: argv[0] without its folders.
+std::string program_name(int argc, char** argv);
+
+// The usage text: the library's options, then the program's own help (may be empty).
+std::string usage_text(const std::string& name, const std::string& program_help);
 
 }  // namespace pcscreen::api

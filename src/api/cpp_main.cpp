@@ -10,13 +10,14 @@ namespace pcscreen {
 
 int run_main(int argc, char** argv, const Program& program, const Profile& profile) {
   using namespace api;
-  const std::string name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "pcscreen";
+  const std::string name = program_name(argc, argv);
   CommandLine command;
   command.profile = profile;
+  command.window_options.title = name;
   const std::string problem =
       argv != nullptr ? parse_command_line(argc, argv, command) : std::string();
   if (command.help) {
-    std::cout << "Usage: " << name << " [options]\n" << kCommandLineUsage;
+    std::cout << usage_text(name, profile.program_help);
     return 0;
   }
   if (!problem.empty()) {
@@ -30,6 +31,7 @@ int run_main(int argc, char** argv, const Program& program, const Profile& profi
     std::cerr << name << ": " << e.what() << " (see " << name << " --help)\n";
     return kExitUsage;
   }
+  session->set_program_args(command.program_args);
   return run_command(
       *session, command, name,
       [&] {

@@ -17,14 +17,14 @@ Error::Error(ErrorCode code, const std::string& message)
     : std::runtime_error(message), code_(code) {}
 Error::~Error() = default;
 
-// The internal failures, most specific first. Out of memory stays std::bad_alloc.
+// The internal failures, most specific first.
 void Session::Impl::rethrow_as_error() {
   try {
     throw;
   } catch (const Error&) {
     throw;
   } catch (const std::bad_alloc&) {
-    throw;
+    throw Error(ErrorCode::kOutOfMemory, "out of memory");
   } catch (const pc::InputExhausted& e) {
     throw Error(ErrorCode::kInputExhausted, e.what());
   } catch (const pc::MachineFault& e) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -106,6 +107,9 @@ std::int16_t Session::call(std::span<const std::uint16_t> frame) {
     throw Error(ErrorCode::kBadArgument, "function " + std::to_string(code) + " takes " +
                                              std::to_string(needed - 1) + " argument words, " +
                                              "the frame has " + std::to_string(frame.size() - 1));
+  }
+  if (code == FN_MEASURE_WINDOW || code == FN_OPEN_WINDOW) {
+    impl_->note_window_call(code, frame.size() >= 3 ? FarPtr{frame[1], frame[2]} : FarPtr{});
   }
   return impl_->driver_call(code == FN_TERMINATE,
                             [&] { return impl_->session.client().call(frame); });
@@ -222,7 +226,13 @@ std::int16_t Session::set_rect_attr(std::uint16_t col, std::uint16_t row, std::u
 }
 FarPtr Session::save_region(std::uint16_t col, std::uint16_t row, std::uint16_t width,
                             std::uint16_t height) {
-  return PCSCREEN_FORWARD(save_region(col, row, width, height));
+  const FarPtr block = PCSCREEN_FORWARD(save_region(col, row, width, height));
+  if (block.is_null()) {
+    throw Error(ErrorCode::kAllocation, "the host had no block for the region of " +
+                                            std::to_string(width) + " x " + std::to_string(height) +
+                                            " cells");
+  }
+  return block;
 }
 std::int16_t Session::restore_region(FarPtr block, std::uint16_t col, std::uint16_t row) {
   return PCSCREEN_FORWARD(restore_region(block, col, row));
@@ -232,9 +242,11 @@ std::int16_t Session::restore_region(FarPtr block, std::uint16_t col, std::uint1
 
 std::uint32_t Session::measure_window(std::uint16_t col, std::uint16_t row, std::uint16_t width,
                                       std::uint16_t height, std::uint16_t planes) {
+  impl_->note_window_call(FN_MEASURE_WINDOW, {});
   return PCSCREEN_FORWARD(measure_window(col, row, width, height, planes));
 }
 std::int16_t Session::open_window(FarPtr record, std::uint16_t attribute) {
+  impl_->note_window_call(FN_OPEN_WINDOW, record);
   return PCSCREEN_FORWARD(open_window(record, attribute));
 }
 std::int16_t Session::swap_window(FarPtr record) {
@@ -272,11 +284,15 @@ bool Session::key_ready() {
 std::int16_t Session::flush_keys() {
   return PCSCREEN_FORWARD(flush_keys());
 }
+// Without a mouse the driver answers -1 and leaves the record as it was, so the fields are
+// whatever the buffer held: they come back zeroed instead.
 MouseStateRecord Session::mouse_state() {
-  return PCSCREEN_FORWARD(mouse_state());
+  const MouseStateRecord state = PCSCREEN_FORWARD(mouse_state());
+  return status() == 0 ? state : MouseStateRecord{};
 }
 MouseClickRecord Session::mouse_click() {
-  return PCSCREEN_FORWARD(mouse_click());
+  const MouseClickRecord click = PCSCREEN_FORWARD(mouse_click());
+  return status() == 0 ? click : MouseClickRecord{};
 }
 std::int16_t Session::mouse_move(std::uint16_t col, std::uint16_t row) {
   return PCSCREEN_FORWARD(mouse_move(col, row));
@@ -304,6 +320,23 @@ std::int16_t Session::set_color(std::uint16_t index, FarPtr rgb) {
 }
 
 #undef PCSCREEN_FORWARD
+
+void Session::Impl::note_window_call(std::int16_t code, FarPtr record) {
+  if (code == FN_MEASURE_WINDOW) {
+    measured = true;
+    return;
+  }
+  const bool had_measure = std::exchange(measured, false);
+  if (had_measure) return;
+  char where[16];
+  std::snprintf(where, sizeof where, "%04X:%04X", record.segment, record.offset);
+  translating([&] {
+    session.host().report_misuse(std::string("open_window(") + where +
+                                 "): no measure_window before it, so the window takes the "
+                                 "last measure's place and size");
+    return 0;
+  });
+}
 
 std::optional<Adapter> adapter_from_name(std::string_view name) {
   const std::optional<pc::Adapter> internal = pc::adapter_from_name(name);

@@ -150,6 +150,16 @@ HostReport Session::host_report() const {
   return report;
 }
 
+void Session::check_host() const {
+  const std::vector<std::string>& errors = impl_->session.host().errors();
+  if (errors.empty()) return;
+  std::string message = "the host saw " + std::to_string(errors.size()) +
+                        (errors.size() == 1 ? " misuse:" : " misuses:");
+  for (const std::string& error : errors)
+    message += "\n  " + error;
+  throw Error(ErrorCode::kHostMisuse, message);
+}
+
 void Session::fail_alloc_call(unsigned nth) {
   Impl::translating([&] {
     impl_->session.host().fail_alloc_call(nth);

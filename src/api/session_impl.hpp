@@ -44,6 +44,7 @@ struct Session::Impl {
         rethrow_as_error();
       } catch (const Error& e) {
         if (e.code() == ErrorCode::kInputExhausted) input_exhausted = true;
+        if (e.code() == ErrorCode::kMachineFault) machine_stopped = true;
         throw;
       }
     }
@@ -70,11 +71,17 @@ struct Session::Impl {
   // Runs a program with the input set up, and says how it ended.
   HeadlessRun run(Session& owner, const Program& program);
   static void check_far_range(FarPtr at, std::size_t size);
+  // Keeps track of measures and opens: an open with no measure since the last open takes an
+  // old geometry, which the host records as a misuse (and, strict, refuses).
+  void note_window_call(std::int16_t code, FarPtr record);
 
   Profile profile;
   host::Session session;
   bool in_driver = false;
   bool input_exhausted = false;  // a key read found no input left, since the last run began
+  bool machine_stopped = false;  // the emulated PC stopped during a driver call
+  bool measured = false;         // a window was measured since the last open
+  std::vector<std::string> program_args;
   std::optional<std::string> script_failure;  // the script event the machine refused
   std::unique_ptr<live::ScriptPlayer> player;
   std::optional<frontend::ScreenPicture> last_screen;

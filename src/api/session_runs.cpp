@@ -3,9 +3,13 @@
 #include <utility>
 
 #include "api/session_impl.hpp"
+#ifdef __EMSCRIPTEN__
+#include "frontend/web/live_page.hpp"
+#else
 #include "frontend/terminal/live_terminal.hpp"
 #include "frontend/terminal/terminal_device.hpp"
 #include "frontend/window/live_window.hpp"
+#endif
 #include "live/script_player.hpp"
 #include "pc/core/machine.hpp"
 
@@ -25,8 +29,13 @@ void Session::Impl::play_script(live::KeyScript script) {
 
 live::KeyScript Session::Impl::script_of_keys(const std::vector<std::string>& keys) {
   live::KeyScript script;
-  for (const std::string& key : keys)
+  for (const std::string& key : keys) {
+    // Every name is checked before the program runs on them.
+    if (!pc::Keyboard::knows_name(key)) {
+      throw Error(ErrorCode::kBadArgument, "unknown key name \"" + key + "\"");
+    }
     script.push_back(live::ScriptLine{live::KeyPress{key}, 0});
+  }
   return script;
 }
 
@@ -46,6 +55,18 @@ HeadlessRun Session::Impl::run(Session& owner, const Program& program) {
   return result;
 }
 
+bool Session::run_over() const {
+  return impl_->input_exhausted || impl_->machine_stopped;
+}
+
+const std::vector<std::string>& Session::program_args() const {
+  return impl_->program_args;
+}
+
+void Session::set_program_args(std::vector<std::string> args) {
+  impl_->program_args = std::move(args);
+}
+
 HeadlessRun Session::run_script(const Program& program, std::string_view script) {
   impl_->play_script(Impl::translating([&] { return live::parse_key_script(script); }));
   return impl_->run(*this, program);
@@ -60,6 +81,25 @@ HeadlessRun Session::run_headless(const Program& program) {
   return impl_->run(*this, program);
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser has no terminal to run in.
+int Session::run_terminal(const Program& program, const TerminalOptions&) {
+  if (!program) throw Error(ErrorCode::kNullArgument, "a program to run is needed");
+  throw Error(ErrorCode::kNotSupported, "a live run in a terminal needs the native library");
+}
+
+// In the browser the page is the window: the program runs live on it, and the window's
+// options (scale, shape, sound) are the page's own controls.
+int Session::run_window(const Program& program, const WindowOptions&) {
+  if (!program) throw Error(ErrorCode::kNullArgument, "a program to run is needed");
+  return Impl::translating([&] {
+    impl_->take_live_input();
+    return frontend::web::run_session_on_page(impl_->session,
+                                              [&](host::Session&) { return program(*this); })
+        .status;
+  });
+}
+#else
 // The terminal front end and the real-time run loop over this session's machine: the
 // terminal in raw mode and the alternate screen until the program returns, given back on
 // every way out.
@@ -105,5 +145,7 @@ int Session::run_window(const Program& program, const WindowOptions& options) {
     return end.status;
   });
 }
+
+#endif
 
 }  // namespace pcscreen

@@ -30,8 +30,25 @@ std::int16_t Client::call(std::span<const std::uint16_t> frame) {
   last_frame_.assign(frame.begin(), frame.end());
   out_ = {};
   out_placed_.clear();
-  status_ = driver_.driver_entry(frame);
+  status_ = enter_driver(frame);
   return status_;
+}
+
+std::int16_t Client::enter_driver(std::span<const std::uint16_t> frame) {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+  };
+  std::int16_t status = 0;
+  {
+    const Depth depth(call_depth_);
+    status = driver_.driver_entry(frame);
+  }
+  if (after_call_ && call_depth_ == 0) after_call_();
+  return status;
 }
 
 std::int16_t Client::invoke(const CallFrame& frame) {
@@ -41,7 +58,7 @@ std::int16_t Client::invoke(const CallFrame& frame) {
                            std::string(function_arguments(frame.code())) + "\"");
   }
   last_frame_.assign(frame.words().begin(), frame.words().end());
-  status_ = driver_.driver_entry(frame.words());
+  status_ = enter_driver(frame.words());
   return status_;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,10 @@ class Client {
   std::int16_t status() const { return status_; }
   // The frame of the last call.
   std::span<const std::uint16_t> last_frame() const { return last_frame_; }
+  // Whether a driver call is under way: what the display shows then may be half of it.
+  bool in_call() const { return call_depth_ > 0; }
+  // Runs after every driver call returns, the moment a live front end may show a whole frame.
+  void set_after_call(std::function<void()> after_call) { after_call_ = std::move(after_call); }
   // The record the last typed call placed for the driver (its out-parameter, or an input the
   // driver is only to read: the text of write_text, a shape, a colour), null when it placed
   // none, and whether the driver left its bytes as placed. Asking with none is a test's mistake.
@@ -127,6 +132,7 @@ class Client {
   FarPtr place_bytes(std::span<const std::uint8_t> bytes);
   std::int16_t invoke(const CallFrame& frame);
   std::int16_t simple(std::int16_t code);
+  std::int16_t enter_driver(std::span<const std::uint16_t> frame);
 
   std::uint16_t read_word(FarPtr at) const;
   FarPtr read_far(FarPtr at) const;
@@ -140,6 +146,8 @@ class Client {
   FarPtr out_{};
   std::vector<std::uint8_t> out_placed_;
   std::optional<FarPtr> version_;
+  int call_depth_ = 0;
+  std::function<void()> after_call_;
 };
 
 }  // namespace pcscreen::host

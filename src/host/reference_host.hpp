@@ -83,6 +83,9 @@ class ReferenceHost {
   std::optional<std::uint16_t> last_dirty() const { return last_dirty_; }
   const std::vector<std::string>& errors() const { return errors_.messages(); }
   void clear_errors() { errors_.clear(); }
+  // A misuse that the program, not the driver, made of what the host keeps (a window opened
+  // with no measure before it): recorded with the others, and thrown the same way.
+  void report_misuse(std::string message) { errors_.report(std::move(message)); }
 
   BlockArena& arena() { return arena_; }
   HandleMemory& handles() { return handles_; }

@@ -58,14 +58,16 @@ bool move_mouse(pc::Machine& machine, const MouseMove& move) {
 
 }  // namespace
 
+void let_go_of_held_shift(pc::Machine& machine) {
+  if ((machine.bios_byte(kShiftFlags) & kRightShiftHeld) != 0) send_one(machine, kRightShiftBreak);
+}
+
 bool inject(pc::Machine& machine, const InputEvent& event) {
   pc::Keyboard& keyboard = machine.keyboard();
   // Raw scan codes and pauses leave the keys as they are; everything else lets go of a Shift
   // that the key before held.
   const bool raw = std::holds_alternative<ScanCodes>(event) || std::holds_alternative<Pause>(event);
-  if (!raw && (machine.bios_byte(kShiftFlags) & kRightShiftHeld) != 0) {
-    send_one(machine, kRightShiftBreak);
-  }
+  if (!raw) let_go_of_held_shift(machine);
   if (const auto* key = std::get_if<KeyPress>(&event)) {
     const bool hold_shift = names_shift(key->name);
     if (hold_shift) send_one(machine, kRightShiftMake);

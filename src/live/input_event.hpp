@@ -84,6 +84,11 @@ using InputEvent =
 // the key, and must find it down.
 bool inject(pc::Machine& machine, const InputEvent& event);
 
+// Lets go of the Shift that a key pressed with Shift holds (see inject): whatever plays the
+// next event by other means than inject (a key script's text typed one character at a time)
+// calls this first, so that the text is typed as it stands.
+void let_go_of_held_shift(pc::Machine& machine);
+
 // A wait of `ticks` as the pauses that record it: as few as can hold it, none for no wait.
 std::vector<Pause> pauses_for(std::uint64_t ticks);
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "pc/keyboard/keyboard.hpp"
+
 namespace pcscreen::live {
 namespace {
 
@@ -162,6 +164,10 @@ InputEvent parse_line(std::string_view body, int line) {
   }
   if (verb == "key") {
     expect_words(words, 2, 2, line);
+    // An unknown name is refused with the script, before anything runs on it.
+    if (!pc::Keyboard::knows_name(words[1])) {
+      throw KeyScriptError(line, "unknown key name '" + std::string(words[1]) + "'");
+    }
     return KeyPress{std::string(words[1])};
   }
   if (verb == "scan") {

@@ -41,6 +41,7 @@ void RunLoop::attach() {
   machine.clock().take_ticks_from_outside(settings_.checkpoint_virtual_ns,
                                           [this] { on_checkpoint(); });
   machine.keyboard().set_input_source([this](bool wait) { return on_key_read(wait); });
+  session_.client().set_after_call([this] { on_call_returned(); });
   attached_ = true;
 }
 
@@ -49,6 +50,7 @@ void RunLoop::detach() {
   pc::Machine& machine = session_.machine();
   machine.keyboard().set_input_source({});
   machine.clock().take_ticks_from_outside(0, {});
+  session_.client().set_after_call({});
   attached_ = false;
 }
 
@@ -57,6 +59,8 @@ int RunLoop::run(const Application& application) {
   ticks_ = WallClockTicks(start);
   ticks_at_last_event_ = 0;
   last_present_ = start - settings_.busy_present_interval;
+  last_read_ = last_present_;
+  button_gate_ = {};
   input_alive_ = true;
   polled_empty_ = false;
   input_ended_ = false;
@@ -92,15 +96,20 @@ void RunLoop::deliver(const InputEvent& event) {
   feed_pending();
 }
 
-void RunLoop::feed_pending() {
+bool RunLoop::feed_pending() {
   // Below this many waiting keys the next event goes in: no event a front end delivers makes
   // more words than the rest of the buffer holds.
   constexpr std::size_t kRoomLeft = 8;
   pc::Machine& machine = session_.machine();
-  while (!pending_.empty() && machine.keyboard().buffered() < kRoomLeft) {
+  bool fed = false;
+  while (!pending_.empty() && machine.keyboard().buffered() < kRoomLeft &&
+         button_gate_.may_pass(pending_.front(), machine.mouse())) {
     inject(machine, pending_.front());  // an event the machine cannot take is dropped
+    button_gate_.passed(pending_.front(), machine.mouse());
     pending_.pop_front();
+    fed = true;
   }
+  return fed;
 }
 
 void RunLoop::deliver_due_tick() {
@@ -117,19 +126,41 @@ void RunLoop::present() {
 }
 
 void RunLoop::read_input(Clock::time_point deadline) {
-  if (!input_alive_) return;
-  Busy busy(in_front_end_);
-  if (!front_end_.wait_for_input(*this, deadline)) input_alive_ = false;
+  if (input_alive_) {
+    Busy busy(in_front_end_);
+    if (!front_end_.wait_for_input(*this, deadline)) input_alive_ = false;
+  }
+  last_read_ = clock_.now();
 }
 
 bool RunLoop::busy_present_due(Clock::time_point now) const {
   return now - last_present_ >= settings_.busy_present_interval;
 }
 
+bool RunLoop::busy_read_due(Clock::time_point now) const {
+  return now - last_read_ >= settings_.busy_present_interval;
+}
+
+bool RunLoop::deferral_open() {
+  return session_.driver().state().screen.update_depth != 0;
+}
+
+bool RunLoop::present_if_whole(DriverMoment moment) {
+  if (!settings_.frame_rule.may_show(moment, deferral_open(), clock_.now() - last_present_)) {
+    return false;
+  }
+  present();
+  return true;
+}
+
 bool RunLoop::on_key_read(bool wait) {
   if (in_front_end_) return input_alive_;
-  // Keys that arrived in a burst are handed over before anything waits for more.
-  feed_pending();
+  // Keys that arrived in a burst are handed over before anything waits for more; a program
+  // blocked in a key read cannot look at the mouse, so held button changes all go in.
+  pc::MouseDriver& mouse = session_.machine().mouse();
+  button_gate_.keyboard_asked(mouse, wait);
+  while (feed_pending() && wait && session_.machine().keyboard().buffered() == 0)
+    button_gate_.keyboard_asked(mouse, wait);
   if (session_.machine().keyboard().buffered() > 0) return true;
   const std::uint64_t virtual_now = session_.machine().clock().now_ns();
   // A poll right after another empty one, with next to no work between them: the application
@@ -138,10 +169,10 @@ bool RunLoop::on_key_read(bool wait) {
                          virtual_now - last_empty_poll_ns_ <= settings_.idle_poll_gap_virtual_ns;
   deliver_due_tick();
   if (wait || idle_poll) {
-    present();
+    present_if_whole(DriverMoment::kWaitingForInput);
     read_input(ticks_.next_due());
-  } else if (busy_present_due(clock_.now())) {
-    present();
+  } else if (busy_read_due(clock_.now())) {
+    if (busy_present_due(clock_.now())) present_if_whole(DriverMoment::kWaitingForInput);
     read_input(clock_.now());
   }
   deliver_due_tick();
@@ -154,10 +185,23 @@ void RunLoop::on_checkpoint() {
   if (in_front_end_) return;
   feed_pending();
   deliver_due_tick();
-  if (busy_present_due(clock_.now())) {
-    present();
-    read_input(clock_.now());
-  }
+  const Clock::time_point now = clock_.now();
+  if (!busy_read_due(now)) return;
+  // The application's own BIOS calls between driver calls draw nothing of the driver's.
+  const DriverMoment moment =
+      session_.client().in_call() ? DriverMoment::kInsideCall : DriverMoment::kBetweenCalls;
+  if (busy_present_due(now)) present_if_whole(moment);
+  read_input(now);
+}
+
+void RunLoop::on_call_returned() {
+  if (in_front_end_) return;
+  const Clock::time_point now = clock_.now();
+  if (!busy_present_due(now) && !busy_read_due(now)) return;
+  feed_pending();
+  deliver_due_tick();
+  if (busy_present_due(now)) present_if_whole(DriverMoment::kBetweenCalls);
+  if (busy_read_due(now)) read_input(now);
 }
 
 }  // namespace pcscreen::live

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "live/application.hpp"
+#include "live/button_gate.hpp"
+#include "live/frame_rule.hpp"
 #include "live/front_end.hpp"
 #include "live/input_event.hpp"
 #include "live/wall_clock.hpp"
@@ -20,8 +22,11 @@ class Session;
 namespace pcscreen::live {
 
 struct RunLoopSettings {
-  // While the application is busy (never waits for a key) the screen is shown this often.
+  // While the application is busy (never waits for a key) the screen is shown this often, and
+  // input is read as often.
   Clock::duration busy_present_interval = std::chrono::microseconds(16'667);
+  // When a frame may be shown at all: between driver calls, outside a deferral.
+  FrameRule frame_rule;
   // Virtual time between two looks at the wall clock while the application is busy: about a
   // thousand door operations, so that the look costs nothing that can be measured.
   std::uint64_t checkpoint_virtual_ns = 1'000'000;
@@ -34,7 +39,8 @@ struct RunLoopSettings {
 // application reads or polls the keyboard and finds it empty, control goes to the front end,
 // which shows the screen, waits for the user until the next tick at the latest and hands over
 // what the user did. The screen is also shown while the application is busy, at most about 60
-// times a second.
+// times a second, when a driver call returns. Frames follow the FrameRule: none is shown from
+// inside a driver call that draws, nor inside an open deferral, before its stall bound.
 //
 // While a run loop runs a session, the machine raises no timer tick from virtual time: every
 // tick comes from here.
@@ -62,7 +68,8 @@ class RunLoop final : public InputSink {
 
   // Takes one event from the front end. Events wait in a queue and reach the machine while
   // the keyboard BIOS's buffer has room, so a burst (a paste, keys typed while the
-  // application was busy) is read key by key instead of overflowing the buffer's 15 keys.
+  // application was busy) is read key by key instead of overflowing the buffer's 15 keys; and
+  // a mouse button's change waits until the program has looked at the one before (ButtonGate).
   void deliver(const InputEvent& event) override;
   std::size_t events_waiting() const { return pending_.size(); }
 
@@ -74,11 +81,17 @@ class RunLoop final : public InputSink {
   void detach();
   bool on_key_read(bool wait);
   void on_checkpoint();
+  void on_call_returned();
+  // Shows a frame if the frame rule lets one be shown at this moment; true if it did.
+  bool present_if_whole(DriverMoment moment);
+  bool deferral_open();
   void deliver_due_tick();
-  void feed_pending();
+  // Feeds the queue; true if anything went in.
+  bool feed_pending();
   void present();
   void read_input(Clock::time_point deadline);
   bool busy_present_due(Clock::time_point now) const;
+  bool busy_read_due(Clock::time_point now) const;
 
   host::Session& session_;
   FrontEnd& front_end_;
@@ -86,10 +99,12 @@ class RunLoop final : public InputSink {
   RunLoopSettings settings_;
   Observer observer_;
   std::deque<InputEvent> pending_;
+  ButtonGate button_gate_;
   WallClockTicks ticks_;
   std::uint64_t ticks_at_last_event_ = 0;
   bool input_ended_ = false;
   Clock::time_point last_present_{};
+  Clock::time_point last_read_{};
   std::uint64_t presents_ = 0;
   std::uint64_t last_empty_poll_ns_ = 0;
   bool polled_empty_ = false;

@@ -28,6 +28,7 @@ void ScriptPlayer::press_next_pending_key() {
 
 void ScriptPlayer::play(const ScriptLine& line) {
   if (const auto* text = std::get_if<TextInput>(&line.event)) {
+    let_go_of_held_shift(*machine_);  // the text is typed as it stands, as inject types it
     typing_ = text->text;
     typed_ = 0;
     if (keys_pending()) press_next_pending_key();

@@ -32,4 +32,19 @@ INSTANTIATE_TEST_SUITE_P(Calls, CInterface, ::testing::Range<std::size_t>(0, c_a
                            return std::string(c_api_cases[param.param].name);
                          });
 
+// The port's cases, the same way.
+class CPort : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(CPort, Case) {
+  const c_api_case& test_case = c_port_cases[GetParam()];
+  const std::string temp_dir = ::testing::TempDir();
+  const char* failure = test_case.run(temp_dir.c_str());
+  EXPECT_EQ(failure, nullptr) << test_case.name << ": " << failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, CPort, ::testing::Range<std::size_t>(0, c_port_case_count),
+                         [](const ::testing::TestParamInfo<std::size_t>& param) {
+                           return std::string(c_port_cases[param.param].name);
+                         });
+
 }  // namespace

@@ -3,7 +3,7 @@
 # symbol is a C function pcscreen_*, a member of pcscreen::Session or pcscreen::Error,
 # pcscreen::adapter_from_name and run_main, the type information of pcscreen::Error, or the
 # version node.
-# Arguments: NM, LIBRARY, HEADER, CASES (the C test, which must call every function).
+# Arguments: NM, LIBRARY, HEADER, CASES (the C test's files, which must call every function).
 execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -34,7 +34,11 @@ if(NOT internal STREQUAL "")
 endif()
 # Every function pcscreen.h declares must be there.
 file(READ ${HEADER} header)
-file(READ ${CASES} cases)
+set(cases "")
+foreach(file IN LISTS CASES)
+  file(READ ${file} text)
+  string(APPEND cases "${text}")
+endforeach()
 string(REGEX MATCHALL "PCSCREEN_API[^;(]*[ *](pcscreen_[a-z0-9_]+)\\(" declarations "${header}")
 set(declared 0)
 foreach(declaration IN LISTS declarations)

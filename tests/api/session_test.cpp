@@ -48,8 +48,10 @@ TEST(Session, TypedCallsReturnTheStatusAndDecodeTheirRecords) {
 
   EXPECT_EQ(session.write_text(5, 49, "bottom", kText), 0);
   EXPECT_EQ(session.read_text(5, 49, 6), "bottom");
-  EXPECT_EQ(session.mouse_state().column, 0xA5A5);  // no mouse: nothing written
+  // No mouse: the driver answers -1 and writes nothing, and the record comes back zeroed.
+  EXPECT_EQ(session.mouse_state(), pcscreen::MouseStateRecord{});
   EXPECT_EQ(session.status(), -1);
+  EXPECT_EQ(session.mouse_click(), pcscreen::MouseClickRecord{});
   EXPECT_EQ(session.beep(), 0);
   EXPECT_EQ(session.status(), 0);
 }
@@ -59,18 +61,18 @@ TEST(Session, RawFramesAreCheckedAgainstTheFunctionTable) {
   const std::vector<std::uint16_t> beyond{37};
   EXPECT_EQ(session.call(beyond), -1);
   const std::vector<std::uint16_t> short_write{pcscreen::FN_WRITE_TEXT, 0, 0, 3};
-  EXPECT_EQ(error_of([&] { session.call(short_write); }), ErrorCode::kBadArgument);
-  EXPECT_EQ(error_of([&] { session.call({}); }), ErrorCode::kBadArgument);
+  EXPECT_EQ(error_of([&] { (void)session.call(short_write); }), ErrorCode::kBadArgument);
+  EXPECT_EQ(error_of([&] { (void)session.call({}); }), ErrorCode::kBadArgument);
   const std::vector<std::uint16_t> suspend{static_cast<std::uint16_t>(pcscreen::FN_SUSPEND)};
   EXPECT_EQ(session.call(suspend), 0);
 }
 
 TEST(Session, TheLastScreenIsTheOneBeforeTerminate) {
   Session session;
-  session.init("");
-  session.write_text(0, 0, "goodbye", kText);
+  ASSERT_EQ(session.init(""), 0);
+  ASSERT_EQ(session.write_text(0, 0, "goodbye", kText), 0);
   EXPECT_EQ(session.text(Screen::kLast).substr(0, 8), "goodbye\n");  // none yet: now
-  session.terminate();
+  ASSERT_EQ(session.terminate(), 0);
   EXPECT_EQ(session.text(Screen::kLast).substr(0, 8), "goodbye\n");
   EXPECT_EQ(session.text(Screen::kNow).find("goodbye"), std::string::npos);
   const std::vector<std::uint8_t> png = session.png(Screen::kLast, 1);
@@ -83,7 +85,7 @@ TEST(Session, HeadlessRunsAnswerKeyReadsFromTheirKeys) {
   Session session;
   std::vector<std::uint16_t> keys;
   const auto two_keys = [&](Session& s) {
-    s.init("");
+    EXPECT_EQ(s.init(""), 0);
     keys.push_back(s.get_key());
     keys.push_back(s.get_key());
     return 3;
@@ -94,7 +96,7 @@ TEST(Session, HeadlessRunsAnswerKeyReadsFromTheirKeys) {
   EXPECT_EQ(run.unplayed, 1u);
   EXPECT_EQ(keys, (std::vector<std::uint16_t>{PCSCREEN_KEY_TAB, PCSCREEN_KEY_SHIFT_TAB}));
   EXPECT_EQ(session.get_key(), 'x');  // the keys stay the session's input
-  EXPECT_EQ(error_of([&] { session.get_key(); }), ErrorCode::kInputExhausted);
+  EXPECT_EQ(error_of([&] { (void)session.get_key(); }), ErrorCode::kInputExhausted);
 }
 
 TEST(Session, AKeyScriptEndsTheRunWhenItIsPlayedOut) {
@@ -102,7 +104,7 @@ TEST(Session, AKeyScriptEndsTheRunWhenItIsPlayedOut) {
   std::vector<std::uint16_t> keys;
   const pcscreen::HeadlessRun run = session.run_script(
       [&](Session& s) {
-        s.init("");
+        EXPECT_EQ(s.init(""), 0);
         for (;;)
           keys.push_back(s.get_key());
         return 0;
@@ -134,10 +136,10 @@ TEST(Session, TheReadyMadeMainWritesTheLastScreen) {
   for (std::string& argument : arguments)
     argv.push_back(argument.data());
   const int status = pcscreen::run_main(static_cast<int>(argv.size()), argv.data(), [](Session& s) {
-    s.init("");
+    EXPECT_EQ(s.init(""), 0);
     const std::uint16_t key = s.get_key();
-    s.write_text(0, 49, key == PCSCREEN_KEY_F1 + 2 ? "got F3" : "wrong key", kText);
-    s.terminate();
+    EXPECT_EQ(s.write_text(0, 49, key == PCSCREEN_KEY_F1 + 2 ? "got F3" : "wrong key", kText), 0);
+    EXPECT_EQ(s.terminate(), 0);
     return 4;
   });
   EXPECT_EQ(status, 4);
@@ -154,7 +156,7 @@ TEST(Session, HostRoutinesMayNotCallTheDriver) {
   Session session;
   std::vector<ErrorCode> seen;
   const FarPtr routine = session.bind_routine("probe", [&](std::span<const std::uint16_t>) {
-    seen.push_back(error_of([&] { session.beep(); }));
+    seen.push_back(error_of([&] { (void)session.beep(); }));
     return 0u;
   });
   pcscreen::HostServicesTable table;
@@ -184,8 +186,8 @@ TEST(Session, FarMemoryRunsOutWithAnError) {
 
 TEST(Session, AMovedSessionKeepsItsMachine) {
   Session first;
-  first.init("");
-  first.write_text(0, 0, "kept", kText);
+  ASSERT_EQ(first.init(""), 0);
+  ASSERT_EQ(first.write_text(0, 0, "kept", kText), 0);
   Session second(std::move(first));
   EXPECT_EQ(second.read_text(0, 0, 4), "kept");
   Session third;

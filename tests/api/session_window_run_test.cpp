@@ -45,8 +45,8 @@ TEST_F(SessionWindowRun, ReturnsTheProgramsStatusAndSavesTheKeyScript) {
   options.save_keys = keys;
   const int status = session.run_window(
       [](Session& s) {
-        s.init("");
-        s.write_text(3, 2, "live", PCSCREEN_ATTRIBUTE(1, 15));
+        EXPECT_EQ(s.init(""), 0);
+        EXPECT_EQ(s.write_text(3, 2, "live", PCSCREEN_ATTRIBUTE(1, 15)), 0);
         return 7;
       },
       options);

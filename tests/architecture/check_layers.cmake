@@ -26,12 +26,15 @@ set(layers
     "apps:live"
     "frontend/render:host"
     "frontend/terminal/input:live,frontend/render"
-    "frontend/terminal/output:frontend/render"
+    "frontend/terminal/output/graphics:frontend/render"
+    "frontend/terminal/output:frontend/render,frontend/terminal/output/graphics"
     "frontend/terminal:frontend/terminal/input,frontend/terminal/output"
     "frontend/window:live,frontend/render"
+    "frontend/web:frontend/window"
     "frontend/cli:apps,frontend/terminal,frontend/window"
     "cli:frontend/cli"
-    "api:frontend/terminal,frontend/window")
+    "api:frontend/terminal,frontend/window,frontend/web"
+    "frontend/web/page:frontend/cli,api")
 
 set(units "")
 foreach(entry IN LISTS layers)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,31 @@ TEST(CliHelp, DemoHelpListsItsOptions) {
   EXPECT_EQ(r.err, "");
 }
 
+// A positional's placeholder is shown once: "FILE", never "FILE FILE".
+TEST(CliHelp, NamesEachPositionalOnce) {
+  const CliRun r = run({"edit", "--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("\\n  FILE  +the file to edit"))) << r.out;
+  EXPECT_FALSE(contains(r.out, "FILE FILE")) << r.out;
+}
+
+TEST(CliVersion, PrintsTheVersionAndSucceeds) {
+  const CliRun r = run({"--version"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("pcscreen [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+// An option that is not a command is an unknown option, not an unknown command.
+TEST(CliUsage, NamesAnUnknownCommandOnlyForAWord) {
+  for (const char* option : {"--bogus", "-q"}) {
+    const CliRun r = run({option});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(contains(r.err, "unknown command")) << r.err;
+    EXPECT_TRUE(contains(r.err, option)) << r.err;
+  }
+}
+
 struct UsageCase {
   std::vector<std::string> args;
   const char* named;  // what the message must name
@@ -106,8 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, CliUsageError,
     testing::Values(
         UsageCase{{}, "a command is required"}, UsageCase{{"--bogus"}, "--bogus"},
-        UsageCase{{"frob"}, "frob"}, UsageCase{{"demo", "--bogus"}, "--bogus"},
-        UsageCase{{"demo", "stray"}, "stray"}, UsageCase{{"demo", "--adapter", "sega"}, "sega"},
+        UsageCase{{"frob"}, "unknown command 'frob'"},
+        UsageCase{{"frob", "--adapter", "mda"}, "unknown command 'frob'"},
+        UsageCase{{"demo", "--bogus"}, "--bogus"}, UsageCase{{"demo", "stray"}, "stray"},
+        UsageCase{{"demo", "--adapter", "sega"}, "sega"},
         UsageCase{{"demo", "--adapter"}, "--adapter"}, UsageCase{{"demo", "--rows", "30"}, "30"},
         UsageCase{{"demo", "--rows", "many"}, "many"},
         UsageCase{{"demo", "--adapter", "mda", "--rows", "50"}, "the mda shows 25 rows only"},

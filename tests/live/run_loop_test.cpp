@@ -130,12 +130,214 @@ TEST(RunLoop, ABusyApplicationIsShownAtMostSixtyTimesASecond) {
     }
     return 0;
   });
-  EXPECT_EQ(front_end.waits, front_end.presents);  // each present also reads input at once
+  EXPECT_GE(front_end.waits, front_end.presents);  // input is read at least as often
   EXPECT_GE(front_end.presents, 100);
   EXPECT_LE(front_end.presents, 121);
   EXPECT_NE(front_end.last_screen.find("frame "), std::string::npos);
   EXPECT_GE(loop.ticks_delivered(), ticks_within(2s) - 1);
   EXPECT_LE(loop.ticks_delivered(), ticks_within(2s) + 1);
+}
+
+// A front end that notes, at every frame, what the program was doing and what the frame showed.
+class FrameWitness final : public FrontEnd {
+ public:
+  struct Frame {
+    bool in_call = false;
+    bool deferral_open = false;
+    Clock::time_point at;
+    std::string screen;
+  };
+  FrameWitness(host::Session& session, SteppedClock& clock) : session_(session), clock_(clock) {}
+  void present(pc::Machine& machine) override {
+    frames.push_back({session_.client().in_call(),
+                      session_.driver().state().screen.update_depth != 0, clock_.peek(),
+                      machine.screen_text()});
+  }
+  bool wait_for_input(InputSink&, Clock::time_point) override { return true; }
+  std::vector<Frame> frames;
+
+ private:
+  host::Session& session_;
+  SteppedClock& clock_;
+};
+
+// Whether every row of the screen is made of one letter: the program only ever draws whole
+// screens of one letter, so any other screen is half of a change.
+bool one_letter(const std::string& screen) {
+  const char letter = screen.empty() ? ' ' : screen[0];
+  for (char c : screen) {
+    if (c != letter && c != '\n') return false;
+  }
+  return true;
+}
+
+TEST(RunLoop, FramesShowWholeDriverCallsAndWholeDeferralsOnly) {
+  struct Case {
+    const char* what;
+    bool deferred;  // each screen drawn row by row inside a deferral, or in one call
+  };
+  for (const Case& c : {Case{"one fill per screen", false}, Case{"rows in a deferral", true}}) {
+    SCOPED_TRACE(c.what);
+    host::Session session;
+    SteppedClock clock(100us);
+    FrameWitness front_end(session, clock);
+    RunLoop loop(session, front_end, clock);
+    loop.run([&](host::Session& s) {
+      host::Client& client = s.client();
+      client.init("");
+      for (int screen = 0; clock.peek() < SteppedClock::start() + 1s; ++screen) {
+        const char letter = static_cast<char>('A' + screen % 26);
+        if (!c.deferred) {
+          client.fill_rect(0, 0, 80, 25, static_cast<std::uint8_t>(letter), 0x0700);
+          continue;
+        }
+        client.begin_update();
+        for (std::uint16_t row = 0; row < 25; ++row)
+          client.write_text(0, row, std::string(80, letter), 0x0700);
+        client.end_update();
+      }
+      return 0;
+    });
+    ASSERT_GE(front_end.frames.size(), 20u);
+    for (const FrameWitness::Frame& frame : front_end.frames) {
+      EXPECT_FALSE(frame.in_call);
+      EXPECT_FALSE(frame.deferral_open);
+      EXPECT_TRUE(one_letter(frame.screen)) << frame.screen;
+    }
+  }
+}
+
+TEST(RunLoop, AProgramStuckInADeferralIsShownAfterTheStallBound) {
+  host::Session session;
+  SteppedClock clock(100us);
+  FrameWitness front_end(session, clock);
+  RunLoop loop(session, front_end, clock);
+  const Clock::time_point end = SteppedClock::start() + 2s;
+  loop.run([&](host::Session& s) {
+    s.client().init("");
+    s.client().begin_update();
+    for (int n = 0; clock.peek() < end; ++n)
+      s.client().write_text(0, 0, "line " + std::to_string(n), 0x0700);
+    return 0;
+  });
+  std::vector<Clock::time_point> stalled;
+  for (const FrameWitness::Frame& frame : front_end.frames) {
+    if (frame.deferral_open) stalled.push_back(frame.at);
+  }
+  // Two seconds inside one deferral: shown about every stall bound, never more often.
+  const auto bound = FrameRule::kDefaultStallBound;
+  ASSERT_GE(stalled.size(), 4u);
+  EXPECT_LE(stalled.size(), static_cast<std::size_t>(2s / bound) + 1);
+  EXPECT_GE(stalled.front() - SteppedClock::start(), bound - 1ms);
+  for (std::size_t i = 1; i < stalled.size(); ++i)
+    EXPECT_GE(stalled[i] - stalled[i - 1], bound);
+}
+
+// A front end that hands over a batch of events at its first wait, as one read of a terminal or
+// one batch of window events does, and Esc some waits later.
+class BatchFrontEnd final : public FrontEnd {
+ public:
+  explicit BatchFrontEnd(std::vector<InputEvent> batch) : batch_(std::move(batch)) {}
+  void present(pc::Machine&) override {}
+  bool wait_for_input(InputSink& sink, Clock::time_point) override {
+    ++waits_;
+    if (waits_ == 1) {
+      for (const InputEvent& event : batch_)
+        sink.deliver(event);
+    } else if (waits_ == kEscAt) {
+      sink.deliver(KeyPress{"Esc"});
+    }
+    return waits_ < kEscAt + 2;
+  }
+
+ private:
+  static constexpr int kEscAt = 10;
+  std::vector<InputEvent> batch_;
+  int waits_ = 0;
+};
+
+pc::MachineConfig with_mouse() {
+  pc::MachineConfig config;
+  config.mouse_buttons = 2;
+  return config;
+}
+
+TEST(RunLoop, EveryPressAndReleaseInOneBatchIsSeenInOrder) {
+  const MouseButtonChange left_down{pc::MouseButton::kLeft, true};
+  const MouseButtonChange left_up{pc::MouseButton::kLeft, false};
+  const MouseButtonChange right_down{pc::MouseButton::kRight, true};
+  const MouseButtonChange right_up{pc::MouseButton::kRight, false};
+  struct Case {
+    const char* what;
+    std::vector<InputEvent> batch;
+    std::vector<MouseClick> clicks;     // what the driver's key wait reports
+    std::vector<std::uint16_t> states;  // the button states a poller of the mouse sees
+  };
+  const Case cases[] = {
+      {"one click", {MouseMove{6, 5}, left_down, left_up}, {{6, 5, 1}}, {1, 0}},
+      {"two clicks in two places",
+       {MouseMove{6, 5}, left_down, left_up, MouseMove{9, 2}, right_down, right_up},
+       {{6, 5, 1}, {9, 2, 2}},
+       {1, 0, 2, 0}},
+      {"a double click",
+       {left_down, left_up, left_down, left_up},
+       {{40, 12, 1}, {40, 12, 1}},
+       {1, 0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      host::Session session(with_mouse());
+      BatchFrontEnd front_end(c.batch);
+      SteppedClock clock;
+      RunLoop loop(session, front_end, clock);
+      std::vector<MouseClick> clicks;
+      loop.run([&](host::Session& s) {
+        s.client().init("M");
+        for (;;) {
+          const std::uint16_t key = s.client().get_key();
+          if (key == input::KEY_ESCAPE) return 0;
+          if (key == input::KEY_MOUSE_CLICK) clicks.push_back(s.client().mouse_click());
+        }
+      });
+      EXPECT_EQ(clicks, c.clicks);
+    }
+    {
+      host::Session session(with_mouse());
+      BatchFrontEnd front_end(c.batch);
+      SteppedClock clock;
+      RunLoop loop(session, front_end, clock);
+      std::vector<std::uint16_t> states;
+      loop.run([&](host::Session& s) {
+        s.client().init("M");
+        while (!s.client().key_ready()) {
+          const std::uint16_t buttons = s.client().mouse_state().buttons;
+          if (states.empty() || states.back() != buttons) states.push_back(buttons);
+        }
+        return 0;
+      });
+      EXPECT_EQ(states, c.states);
+    }
+  }
+}
+
+TEST(RunLoop, AHeldReleaseDoesNotKeepKeysFromAProgramThatNeverLooksAtTheMouse) {
+  host::Session session(with_mouse());
+  BatchFrontEnd front_end({MouseButtonChange{pc::MouseButton::kLeft, true},
+                           MouseButtonChange{pc::MouseButton::kLeft, false}, TextInput{"ab"}});
+  SteppedClock clock;
+  RunLoop loop(session, front_end, clock);
+  std::string typed;
+  loop.run([&](host::Session& s) {
+    s.client().init("");  // no mouse: the key wait never asks about the buttons
+    for (;;) {
+      const std::uint16_t key = s.client().get_key();
+      if (key == input::KEY_ESCAPE) return 0;
+      typed += static_cast<char>(key);
+    }
+  });
+  EXPECT_EQ(typed, "ab");
+  EXPECT_EQ(session.machine().mouse().buttons(), 0);
 }
 
 TEST(RunLoop, APollingLoopWaitsForInputInsteadOfSpinning) {

@@ -100,6 +100,30 @@ TEST(ScriptPlayer, HoldsShiftUntilTheApplicationAsksAgain) {
   EXPECT_EQ(session.machine().bios_byte(kShiftFlags) & kEitherShift, 0);
 }
 
+TEST(ScriptPlayer, AModifierKeyLetsGoBeforeTheTextAfterIt) {
+  struct Case {
+    const char* script;
+    std::vector<std::uint16_t> keys;
+    std::vector<bool> shifted;
+  };
+  const Case cases[] = {
+      {"key Shift+Left\ntext a2\n", {input::KEY_LEFT, 'a', '2'}, {true, false, false}},
+      {"key Ctrl+Shift+Right\ntext b\n", {input::KEY_CTRL_RIGHT, 'b'}, {true, false}},
+      {"key Shift+Tab\ntext ;\n", {input::KEY_SHIFT_TAB, ';'}, {true, false}},
+      {"key Shift+Home\nwheel 1\ntext z\n",
+       {input::KEY_HOME, input::KEY_DOWN, input::KEY_DOWN, input::KEY_DOWN, 'z'},
+       {true, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    host::Session session;
+    KeyReader reader;
+    run_headless(session, std::ref(reader), parse_key_script(c.script));
+    EXPECT_EQ(reader.keys, c.keys);
+    EXPECT_EQ(reader.shifted, c.shifted);
+  }
+}
+
 TEST(ScriptPlayer, PausesPassAsTimerTicks) {
   host::Session session;
   KeyReader reader;
@@ -131,7 +155,8 @@ TEST(ScriptPlayer, AnEventTheMachineCannotTakeNamesItsLine) {
     int line;
     const char* message_part;
   };
-  for (const Case& c : {Case{"key a\n\nkey Hyper+Q\n", 3, "no key 'Hyper+Q'"},
+  // An unknown key name is refused as the script is read; a move without a mouse when played.
+  for (const Case& c : {Case{"key a\n\nkey Hyper+Q\n", 3, "unknown key name 'Hyper+Q'"},
                         Case{"# no mouse here\nmove 1 1\n", 2, "needs a mouse"}}) {
     host::Session session;
     KeyReader reader;

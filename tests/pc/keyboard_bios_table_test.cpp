@@ -47,6 +47,9 @@ Codes grey(std::uint8_t s) {
 Codes with(std::uint8_t modifier, const Codes& inner) {
   return Codes{modifier} + inner + Codes{static_cast<std::uint8_t>(modifier | 0x80)};
 }
+Codes right(std::uint8_t modifier, const Codes& inner) {
+  return Codes{0xE0, modifier} + inner + Codes{0xE0, static_cast<std::uint8_t>(modifier | 0x80)};
+}
 const Codes kCapsOn = key(0x3A);
 const Codes kNumOn = key(0x45);
 constexpr std::uint8_t kCtrlKey = 0x1D;
@@ -159,7 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
         both("keypad star", key(0x37), 0x372A),
         both("Ctrl+keypad PgUp", with(kCtrlKey, key(0x49)), 0x8400),
         both("Alt+1", with(kAltKey, key(0x02)), 0x7800),
-        both("Alt+224 on the keypad", with(kAltKey, key(0x50) + key(0x50) + key(0x4B)), 0x00E0)),
+        both("Alt+224 on the keypad", with(kAltKey, key(0x50) + key(0x50) + key(0x4B)), 0x00E0),
+        // The right Ctrl and Alt (sent with E0h) act as the left ones.
+        both("right Ctrl+a", right(kCtrlKey, key(0x1E)), 0x1E01),
+        both("right Alt+x", right(kAltKey, key(0x2D)), 0x2D00),
+        both("right Alt+65 on the keypad", right(kAltKey, key(0x4D) + key(0x4C)), 0x0041),
+        // The number is typed when the last Alt is released.
+        both("Alt+65 on the keypad with both Alt keys",
+             with(kAltKey, right(kAltKey, key(0x4D)) + key(0x4C)), 0x0041)),
     [](const testing::TestParamInfo<KeyboardCase>& param) {
       std::string name;
       for (const char ch : std::string(param.param.what)) {

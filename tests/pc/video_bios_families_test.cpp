@@ -11,8 +11,8 @@
 
 // Which adapter families' firmware acts on each call beyond 0Fh, and that the others leave it
 // alone: the MDA, Hercules and CGA BIOS knows 00h-0Fh; the EGA adds 10h (palette registers,
-// blink), 11h and 12h; the MCGA the DAC, blink, 1Ah and 1Bh; the VGA the palette read-back and
-// 1Ch.
+// blink), 11h, 12h and 13h; the MCGA the DAC, blink, 1Ah, 1Bh and 13h; the VGA the palette
+// read-back and 1Ch.
 namespace pcscreen::pc {
 namespace {
 
@@ -143,6 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Machine& m) {
                      video(m, Regs{.ax = 0x1123, .bx = 0});
                      return m.bios_word(0x85) == 8;
+                   }},
+        FamilyCall{"write_string", kEgaClass,
+                   [](Machine& m) {
+                     fill_table(m, 'A', 1);
+                     video(m, Regs{.ax = 0x1300,
+                                   .bx = 0x001E,
+                                   .cx = 1,
+                                   .bp = kTable.offset,
+                                   .es = kTable.segment});
+                     return m.text_cell(0, 0) == 0x1E41;
                    }},
         FamilyCall{
             "ega_information", kEgaVga,

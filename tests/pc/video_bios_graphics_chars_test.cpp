@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "pc/core/machine.hpp"
 #include "pc/video/rom_fonts.hpp"
@@ -84,6 +85,104 @@ TEST_F(GraphicsChars, TeletypeOnTheLastCellScrollsInColourZero) {
   expect_glyph(28, 0, ' ', kBackground, kBackground);
   EXPECT_EQ(read_cursor(m).dx, 0x1D00);
   expect_rest_state();
+}
+
+// 08h finds the character by its glyph: pixels of any colour but 0 are the glyph. A blank
+// glyph (space, 255) reads as 0, the first blank one; AH, the attribute, is 0.
+TEST_F(GraphicsChars, ReadingACharacterRecognisesItsGlyph) {
+  struct Read {
+    std::uint8_t drawn;
+    std::uint8_t colour;
+    std::uint8_t read;
+  };
+  for (const Read r : {Read{'A', 0x0E, 'A'}, Read{'g', 0x01, 'g'}, Read{0x01, 0x0F, 0x01},
+                       Read{0xB1, 0x08, 0xB1}, Read{' ', 0x0E, 0x00}, Read{0xFF, 0x0E, 0x00}}) {
+    set_cursor(m, 4, 20);
+    video(m, Regs{.ax = static_cast<std::uint16_t>(0x0900 | r.drawn), .bx = r.colour, .cx = 1});
+    EXPECT_EQ(video(m, Regs{.ax = 0x0800, .bx = 0}).ax, r.read) << "drawn " << int(r.drawn);
+  }
+  expect_rest_state();
+  EXPECT_EQ(vga().graphics_register(5), 0x00) << "read mode 0 again";
+  EXPECT_EQ(vga().graphics_register(2), 0x00);
+  EXPECT_EQ(vga().graphics_register(7), 0x0F);
+}
+
+TEST_F(GraphicsChars, ACellFullOfOneColourReadsAsTheFullBlock) {
+  set_cursor(m, 0, 0);  // colour 5 in every pixel
+  EXPECT_EQ(video(m, Regs{.ax = 0x0800}).ax, 0x00DB);
+  video(m, Regs{.ax = 0x0941, .bx = 0x000E, .cx = 1});
+  video(m, Regs{.ax = 0x0942, .bx = 0x008E, .cx = 1});  // B XORed onto A: no glyph of the font
+  EXPECT_EQ(video(m, Regs{.ax = 0x0800}).ax, 0x0000);
+}
+
+// --- write string (13h) in mode 12h: the attribute is the colour ---
+
+constexpr FarPtr kString{0x0100, 0x3000};
+
+class GraphicsWriteString : public GraphicsChars {
+ protected:
+  Regs write_string(std::uint8_t al, std::uint8_t bl, std::uint8_t row, std::uint8_t col,
+                    std::string_view bytes, std::uint16_t count) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      m.write8(kString.plus(static_cast<std::uint32_t>(i)), static_cast<std::uint8_t>(bytes[i]));
+    return video(m, Regs{.ax = static_cast<std::uint16_t>(0x1300 | al),
+                         .bx = static_cast<std::uint16_t>(0x0700 | bl),  // BH: no other page
+                         .cx = count,
+                         .dx = static_cast<std::uint16_t>((row << 8) | col),
+                         .bp = kString.offset,
+                         .es = kString.segment});
+  }
+};
+
+TEST_F(GraphicsWriteString, DrawsInTheColourInBlAndMovesTheCursor) {
+  write_string(0x01, 0x0E, 3, 10, "AB", 2);
+  expect_glyph(3, 10, 'A', 0x0E, 0x00);
+  expect_glyph(3, 11, 'B', 0x0E, 0x00);
+  expect_glyph(3, 12, ' ', kBackground, kBackground);
+  EXPECT_EQ(read_cursor(m).dx, 0x030C);
+  EXPECT_EQ(m.read8(FarPtr{0, 0xB800}), 0x5A);  // nothing goes to the text memory
+  expect_rest_state();
+}
+
+TEST_F(GraphicsWriteString, ColoursFromTheStringWithBitSevenAsXorAndTheCursorKept) {
+  set_cursor(m, 7, 7);
+  write_string(0x02, 0x0E, 3, 10,
+               "A\x8F"
+               "B\x02",
+               2);
+  expect_glyph(3, 10, 'A', kBackground ^ 0x0F, kBackground);
+  expect_glyph(3, 11, 'B', 0x02, 0x00);
+  EXPECT_EQ(read_cursor(m).dx, 0x0707);
+  write_string(0x00, 0x8F, 3, 10, "A", 1);
+  expect_glyph(3, 10, 'A', kBackground, kBackground);
+  expect_rest_state();
+}
+
+TEST_F(GraphicsWriteString, WrapsAtTheEndOfARow) {
+  write_string(0x01, 0x0C, 4, 79, "AB", 2);
+  expect_glyph(4, 79, 'A', 0x0C, 0x00);
+  expect_glyph(5, 0, 'B', 0x0C, 0x00);
+  EXPECT_EQ(read_cursor(m).dx, 0x0501);
+}
+
+TEST_F(GraphicsWriteString, ReachesTheLastRowAndScrollsInColourZero) {
+  set_cursor(m, 7, 7);
+  write_string(0x00, 0x09, 29, 78, "XYZ", 3);
+  expect_glyph(28, 78, 'X', 0x09, 0x00);
+  expect_glyph(28, 79, 'Y', 0x09, 0x00);
+  expect_glyph(29, 0, 'Z', 0x09, 0x00);
+  expect_glyph(29, 1, ' ', 0x00, 0x00);
+  expect_glyph(28, 0, ' ', kBackground, kBackground);  // row 29 as it was, moved up
+  EXPECT_EQ(read_cursor(m).dx, 0x0707) << "the cursor goes back";
+  expect_rest_state();
+}
+
+TEST_F(GraphicsWriteString, CarriageReturnAndLineFeedMoveTheCursor) {
+  write_string(0x01, 0x0A, 3, 10, "A\r\nB", 4);
+  expect_glyph(3, 10, 'A', 0x0A, 0x00);
+  expect_glyph(3, 11, ' ', kBackground, kBackground);
+  expect_glyph(4, 0, 'B', 0x0A, 0x00);
+  EXPECT_EQ(read_cursor(m).dx, 0x0401);
 }
 
 }  // namespace

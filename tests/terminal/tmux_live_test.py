@@ -356,13 +356,14 @@ def test_resize_shows_what_fits_and_repaints():
     try:
         t.started()
         t.resize(60, 20)
-        wait_for("the hint", lambda: "shows part of the 80x25 screen" in t.plain().splitlines()[-1])
-        t.settled_compare(cols=60, rows=19)
+        # The hint sits in the view's top right corner for two seconds, then goes.
+        wait_for("the hint", lambda: "Shift+Alt+arrows pan" in t.plain().splitlines()[0])
+        wait_for("the hint to go", lambda: "Shift+Alt+arrows" not in t.plain())
+        t.settled_compare(cols=60, rows=20)
         t.literal("q")
         wait_for("the key", lambda: "'q'" in t.plain())
-        t.settled_compare(cols=60, rows=19)
+        t.settled_compare(cols=60, rows=20)
         t.resize(100, 30)
-        wait_for("the hint to go", lambda: "shows part of" not in t.plain())
         t.settled_compare()
         t.keys("M-x")
         check(t.exit_status() == 0, "no clean exit")

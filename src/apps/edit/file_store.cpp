@@ -48,7 +48,8 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-FileRead read_file(const std::string& path) {
+FileRead read_file_in_passes(const std::string& path, int passes,
+                             const std::function<void(int, std::string_view)>& take) {
   FileRead read;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -65,17 +66,24 @@ FileRead read_file(const std::string& path) {
     read.message = "cannot open " + path + ": it is a directory";
     return read;
   }
-  std::vector<char> chunk(1 << 16);
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
+  std::vector<char> chunk(std::size_t{1} << 20);
+  for (int pass = 0; pass < passes; ++pass) {
+    if (pass > 0 && ::lseek(fd, 0, SEEK_SET) != 0) {
       read.message = "cannot read " + path + ": " + reason(errno);
       ::close(fd);
       return read;
     }
-    read.bytes.append(chunk.data(), static_cast<std::size_t>(n));
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        read.message = "cannot read " + path + ": " + reason(errno);
+        ::close(fd);
+        return read;
+      }
+      take(pass, std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+    }
   }
   ::close(fd);
   read.outcome = FileRead::Outcome::kRead;
@@ -83,6 +91,11 @@ FileRead read_file(const std::string& path) {
 }
 
 std::optional<std::string> write_file_safely(const std::string& name, const std::string& bytes) {
+  return write_file_safely(name, [&](const ByteWriter& write) { write(bytes); });
+}
+
+std::optional<std::string> write_file_safely(
+    const std::string& name, const std::function<void(const ByteWriter&)>& produce) {
   const std::string path = target_of(name);
   const std::filesystem::path target(path);
   const std::filesystem::path folder =
@@ -103,13 +116,19 @@ std::optional<std::string> write_file_safely(const std::string& name, const std:
   const mode_t mode = had_file ? (old_info.st_mode & 07777) : new_file_mode();
   if (::fchmod(temporary.fd, mode) != 0) return "cannot save " + name + ": " + reason(errno);
 
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(temporary.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return "cannot save " + name + ": " + reason(errno) + " (the file on disk is unchanged)";
+  int write_error = 0;  // the first failure; what comes after it is not written
+  produce([&](std::string_view bytes) {
+    for (std::size_t done = 0; write_error == 0 && done < bytes.size();) {
+      const ssize_t n = ::write(temporary.fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno != EINTR) write_error = errno;
+        continue;
+      }
+      done += static_cast<std::size_t>(n);
     }
-    done += static_cast<std::size_t>(n);
+  });
+  if (write_error != 0) {
+    return "cannot save " + name + ": " + reason(write_error) + " (the file on disk is unchanged)";
   }
   if (::fsync(temporary.fd) != 0) {
     return "cannot save " + name + ": " + reason(errno) + " (the file on disk is unchanged)";

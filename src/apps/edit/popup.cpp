@@ -6,19 +6,9 @@
 
 #include "apps/edit/screen.hpp"
 #include "apps/edit/window_memory.hpp"
+#include "pcscreen/drawing.hpp"
 
 namespace pcscreen::apps::edit {
-namespace {
-
-// Code page 437's double-line box.
-constexpr char kTopLeft = '\xC9';
-constexpr char kTopRight = '\xBB';
-constexpr char kBottomLeft = '\xC8';
-constexpr char kBottomRight = '\xBC';
-constexpr char kHorizontal = '\xCD';
-constexpr char kVertical = '\xBA';
-
-}  // namespace
 
 Popup::Popup(Screen& screen, WindowMemory& memory, Rect rect, std::uint16_t attribute, int planes)
     : screen_(screen),
@@ -48,25 +38,9 @@ Popup::~Popup() {
 }
 
 void draw_frame(Screen& screen, const Rect& rect, std::uint16_t attribute, std::string_view title) {
-  if (rect.width < 2 || rect.height < 2) return;
-  const auto inner = static_cast<std::size_t>(rect.width - 2);
-  std::string top(1, kTopLeft);
-  top += std::string(inner, kHorizontal);
-  top += kTopRight;
-  if (!title.empty()) {
-    std::string label = " " + std::string(title.substr(0, inner > 2 ? inner - 2 : 0)) + " ";
-    if (label.size() <= inner) top.replace(1 + (inner - label.size()) / 2, label.size(), label);
-  }
-  screen.write(rect.col, rect.row, top, attribute);
-  for (int r = 1; r + 1 < rect.height; ++r) {
-    screen.write(rect.col, rect.row + r, std::string(1, kVertical), attribute);
-    screen.fill(rect.col + 1, rect.row + r, rect.width - 2, 1, ' ', attribute);
-    screen.write(rect.col + rect.width - 1, rect.row + r, std::string(1, kVertical), attribute);
-  }
-  std::string bottom(1, kBottomLeft);
-  bottom += std::string(inner, kHorizontal);
-  bottom += kBottomRight;
-  screen.write(rect.col, rect.row + rect.height - 1, bottom, attribute);
+  int row = rect.row;
+  for (const std::string& line : frame_lines(rect.width, rect.height, FrameStyle::kDouble, title))
+    screen.write(rect.col, row++, line, attribute);
 }
 
 }  // namespace pcscreen::apps::edit

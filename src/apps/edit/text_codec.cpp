@@ -74,22 +74,12 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-// UTF-8 unless most of the bytes from 80h up are not part of well-formed sequences.
-Encoding guess_encoding(std::string_view bytes) {
-  std::size_t sequences = 0;
-  std::size_t stray = 0;
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-    } else if (const auto sequence = multibyte_at(bytes.substr(i))) {
-      ++sequences;
-      i += sequence->length;
-    } else {
-      ++stray;
-      ++i;
-    }
-  }
-  return stray > sequences ? Encoding::kCp437 : Encoding::kUtf8;
+// The length a lead byte announces, or 0 for a byte that starts no sequence.
+std::size_t sequence_length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
 }
 
 // Appends the glyphs of one line's bytes.
@@ -148,44 +138,196 @@ std::string utf8_from_codes(std::string_view codes) {
   return out;
 }
 
-DecodedText decode_text(std::string_view bytes) {
-  DecodedText text;
-  text.binary = bytes.find('\0') != std::string_view::npos;
-  text.format.encoding = text.binary ? Encoding::kCp437 : guess_encoding(bytes);
-  const std::size_t first_newline = bytes.find('\n');
-  text.format.ending = first_newline != std::string_view::npos && first_newline > 0 &&
-                               bytes[first_newline - 1] == '\r'
-                           ? LineEnding::kCrLf
-                           : LineEnding::kLf;
-  const std::string_view ending = text.format.ending == LineEnding::kCrLf ? "\r\n" : "\n";
-  text.format.final_newline =
-      bytes.size() >= ending.size() && bytes.substr(bytes.size() - ending.size()) == ending;
-  if (text.format.final_newline) bytes.remove_suffix(ending.size());
-  for (;;) {
-    const std::size_t end = bytes.find(ending);
-    Line& line = text.lines.emplace_back();
-    decode_line(bytes.substr(0, end), text.format.encoding, line, text.raw_bytes);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + ending.size());
+void TextScan::count_sequences(std::string_view bytes, bool at_end) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = sequence_length(byte);
+    if (!at_end && length != 0 && i + length > bytes.size()) {
+      unfinished_.assign(bytes.substr(i));  // decided when the next piece comes
+      return;
+    }
+    if (const auto sequence = multibyte_at(bytes.substr(i))) {
+      ++sequences_;
+      i += sequence->length;
+    } else {
+      ++stray_;
+      ++i;
+    }
   }
+}
+
+void TextScan::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  binary_ = binary_ || bytes.find('\0') != std::string_view::npos;
+  if (!newline_seen_) {
+    const std::size_t newline = bytes.find('\n');
+    if (newline != std::string_view::npos) {
+      newline_seen_ = true;
+      const char before = newline > 0 ? bytes[newline - 1] : last_[1];
+      crlf_ = size_ + newline > 0 && before == '\r';
+    }
+  }
+  if (bytes.size() >= 2) {
+    last_[0] = bytes[bytes.size() - 2];
+  } else {
+    last_[0] = last_[1];
+  }
+  last_[1] = bytes.back();
+  size_ += bytes.size();
+  if (unfinished_.empty()) {
+    count_sequences(bytes, false);
+    return;
+  }
+  // A sequence is at most four bytes: its end is in the first three of this piece.
+  std::string joined = std::move(unfinished_);
+  unfinished_.clear();
+  const std::size_t borrowed = std::min<std::size_t>(bytes.size(), 3);
+  joined.append(bytes.substr(0, borrowed));
+  const std::size_t carried = joined.size() - borrowed;
+  std::size_t i = 0;
+  while (i < carried) {
+    const auto byte = static_cast<unsigned char>(joined[i]);
+    const std::size_t length = sequence_length(byte);
+    if (length != 0 && i + length > joined.size() && borrowed == bytes.size()) {
+      unfinished_.assign(std::string_view(joined).substr(i));
+      return;
+    }
+    if (const auto sequence = multibyte_at(std::string_view(joined).substr(i))) {
+      ++sequences_;
+      i += sequence->length;
+    } else {
+      ++stray_;
+      ++i;
+    }
+  }
+  count_sequences(bytes.substr(i - carried), false);
+}
+
+TextFormat TextScan::format() const {
+  TextScan last = *this;
+  if (!last.unfinished_.empty()) {
+    const std::string unfinished = std::move(last.unfinished_);
+    last.unfinished_.clear();
+    last.count_sequences(unfinished, true);
+  }
+  TextFormat format;
+  format.encoding = binary_ || last.stray_ > last.sequences_ ? Encoding::kCp437 : Encoding::kUtf8;
+  format.ending = crlf_ ? LineEnding::kCrLf : LineEnding::kLf;
+  format.final_newline = format.ending == LineEnding::kCrLf
+                             ? size_ >= 2 && last_[0] == '\r' && last_[1] == '\n'
+                             : size_ >= 1 && last_[1] == '\n';
+  return format;
+}
+
+TextDecoder::TextDecoder(const TextFormat& format, std::function<void(const Line&)> take)
+    : format_(format),
+      ending_(format.ending == LineEnding::kCrLf ? "\r\n" : "\n"),
+      take_(std::move(take)) {}
+
+void TextDecoder::emit(std::string_view bytes) {
+  line_.clear();
+  decode_line(bytes, format_.encoding, line_, raw_);
+  take_(line_);
+}
+
+void TextDecoder::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::size_t from = 0;
+  if (!pending_.empty()) {
+    // The line begun in an earlier piece ends in this one, perhaps with a CR LF split
+    // between the two.
+    if (ending_.size() == 2 && pending_.back() == '\r' && bytes.front() == '\n') {
+      pending_.pop_back();
+      emit(pending_);
+      pending_.clear();
+      from = 1;
+    } else {
+      const std::size_t end = bytes.find(ending_);
+      if (end == std::string_view::npos) {
+        pending_.append(bytes);
+        return;
+      }
+      pending_.append(bytes.substr(0, end));
+      emit(pending_);
+      pending_.clear();
+      from = end + ending_.size();
+    }
+  }
+  for (;;) {
+    const std::size_t end = bytes.find(ending_, from);
+    if (end == std::string_view::npos) break;
+    emit(bytes.substr(from, end - from));
+    from = end + ending_.size();
+  }
+  pending_.assign(bytes.substr(from));
+}
+
+void TextDecoder::finish() {
+  // After a final line ending there is no further line; without one, what follows the last
+  // ending (perhaps nothing, in an empty file) is the last line.
+  if (!format_.final_newline) emit(pending_);
+  pending_.clear();
+}
+
+DecodedText decode_text(std::string_view bytes) {
+  TextScan scan;
+  scan.feed(bytes);
+  DecodedText text;
+  text.binary = scan.binary();
+  text.format = scan.format();
+  TextDecoder decoder(text.format, [&](const Line& line) { text.lines.push_back(line); });
+  decoder.feed(bytes);
+  decoder.finish();
+  text.raw_bytes = decoder.raw_bytes();
   return text;
 }
+
+namespace {
+
+void encode_line(const Line& line, const TextFormat& format, std::string& out) {
+  for (const Glyph glyph : line) {
+    const unsigned char code = code_of(glyph);
+    if (format.encoding == Encoding::kUtf8 && (glyph & kRawByte) == 0 && code >= 0x80) {
+      append_utf8(out, cp437_high_to_unicode(code));
+    } else {
+      out += static_cast<char>(code);
+    }
+  }
+}
+
+}  // namespace
 
 std::string encode_text(const std::vector<Line>& lines, const TextFormat& format) {
   const std::string_view ending = format.ending == LineEnding::kCrLf ? "\r\n" : "\n";
   std::string out;
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    for (const Glyph glyph : lines[n]) {
-      const unsigned char code = code_of(glyph);
-      if (format.encoding == Encoding::kUtf8 && (glyph & kRawByte) == 0 && code >= 0x80) {
-        append_utf8(out, cp437_high_to_unicode(code));
-      } else {
-        out += static_cast<char>(code);
-      }
-    }
+    encode_line(lines[n], format, out);
     if (n + 1 < lines.size() || format.final_newline) out += ending;
   }
   return out;
+}
+
+void encode_text(const TextBuffer& text, const TextFormat& format,
+                 const std::function<void(std::string_view)>& write) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const std::string_view ending = format.ending == LineEnding::kCrLf ? "\r\n" : "\n";
+  std::string out;
+  out.reserve(kPiece + 4096);
+  std::size_t n = 0;
+  const std::size_t count = text.line_count();
+  text.for_each_line([&](const Line& line) {
+    encode_line(line, format, out);
+    if (++n < count || format.final_newline) out += ending;
+    if (out.size() >= kPiece) {
+      write(out);
+      out.clear();
+    }
+  });
+  if (!out.empty()) write(out);
 }
 
 }  // namespace pcscreen::apps::edit

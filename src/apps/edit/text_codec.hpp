@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,50 @@ struct DecodedText {
 DecodedText decode_text(std::string_view bytes);
 // The bytes of lines in a format.
 std::string encode_text(const std::vector<Line>& lines, const TextFormat& format);
+
+// The same, for a file read or written in pieces, so that a large file is never held whole
+// beside its text. A first pass over the bytes finds their format ...
+class TextScan {
+ public:
+  void feed(std::string_view bytes);
+  TextFormat format() const;  // once every byte is fed
+  bool binary() const { return binary_; }
+
+ private:
+  void count_sequences(std::string_view bytes, bool at_end);
+
+  std::string unfinished_;  // the start of a sequence that the next piece may finish
+  std::size_t sequences_ = 0;
+  std::size_t stray_ = 0;
+  std::size_t size_ = 0;
+  bool binary_ = false;
+  bool newline_seen_ = false;
+  bool crlf_ = false;
+  char last_[2] = {0, 0};  // the last two bytes so far, the last one in [1]
+};
+
+// ... and a second pass turns them into lines, each given to `take` as soon as it ends.
+class TextDecoder {
+ public:
+  TextDecoder(const TextFormat& format, std::function<void(const Line&)> take);
+  void feed(std::string_view bytes);
+  void finish();                                  // the last line, once every byte is fed
+  std::size_t raw_bytes() const { return raw_; }  // bytes of a UTF-8 file kept as they are
+
+ private:
+  void emit(std::string_view bytes);
+
+  TextFormat format_;
+  std::string_view ending_;
+  std::function<void(const Line&)> take_;
+  std::string pending_;  // the bytes of a line that has not ended yet
+  Line line_;
+  std::size_t raw_ = 0;
+};
+
+// Writes the lines of a text in a format, in pieces of about a megabyte.
+void encode_text(const TextBuffer& text, const TextFormat& format,
+                 const std::function<void(std::string_view)>& write);
 
 // A name (a file's) between the screen's character codes and the UTF-8 of the file system. A
 // character the code page lacks shows as '?'.

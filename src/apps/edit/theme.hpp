@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "pcscreen/drawing.hpp"
+
 namespace pcscreen::apps::edit {
 
 // The editor's colours as the driver's attribute words (background in bits 12-15, foreground
@@ -28,8 +30,12 @@ struct Theme {
       return {0x1700, 0x3000, 0x7000, 0x7400, 0x7000, 0x7400,
               0x2F00, 0x7000, 0x1F00, 0x4F00, 0x3E00};
     }
-    // Levels 0 (black), 1 (normal) and 2 (bright).
-    return {0x0100, 0x1000, 0x1000, 0x1200, 0x1000, 0x1200, 0x0200, 0x1000, 0x0200, 0x2000, 0x1200};
+    // Levels 0 (black), 1 (normal) and 2 (bright): the set that shows on every display, with a
+    // blinking inverse background for errors.
+    const SafeAttributes safe = safe_attributes(limits);
+    return {safe.normal,         safe.inverse, safe.inverse, safe.inverse_bright, safe.inverse,
+            safe.inverse_bright, safe.bright,  safe.inverse, safe.bright,         0x2000,
+            safe.inverse_bright};
   }
 };
 

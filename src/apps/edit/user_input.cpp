@@ -35,7 +35,10 @@ UserInput UserInputReader::next() {
 }
 
 std::optional<MouseState> UserInputReader::drag() {
-  screen_.key_ready();
+  // Any key ends a drag, and stays in the buffer for the loop to read: so Esc, Alt+X or a key
+  // typed before the release is never lost, however the release comes (or if it never does).
+  // So does Ctrl+Break.
+  if (screen_.key_ready() || host_.break_flag() != 0) return std::nullopt;
   const std::optional<MouseState> state = screen_.mouse_state();
   if (!state || (state->buttons & kLeftButton) == 0) return std::nullopt;
   return state;

@@ -34,8 +34,9 @@ class UserInputReader {
       : screen_(screen), bios_(bios), host_(host) {}
 
   UserInput next();
-  // While a button is held: the mouse's place, or empty once it is released. Lets input arrive
-  // (FN_KEY_READY) before it reads the mouse (FN_MOUSE_STATE).
+  // While a button is held: the mouse's place, or empty once it is released, a key is waiting
+  // or Ctrl+Break was pressed. Lets input arrive (FN_KEY_READY) before it reads the mouse
+  // (FN_MOUSE_STATE).
   std::optional<MouseState> drag();
 
  private:

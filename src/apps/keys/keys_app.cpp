@@ -8,6 +8,7 @@
 
 #include "host/session.hpp"
 #include "input/key_codes.hpp"
+#include "pcscreen/keys.hpp"
 #include "pcscreen/records.hpp"
 
 namespace pcscreen::apps::keys {
@@ -41,39 +42,6 @@ constexpr int kBreakLine = 4;
 constexpr int kListHeading = 6;
 constexpr int kListTop = 7;
 constexpr std::uint16_t kQuitKey = KEY_ALT_A + ('X' - 'A');
-
-struct NamedCode {
-  std::uint16_t code;
-  const char* name;
-};
-
-constexpr std::array kNamedCodes = {
-    NamedCode{KEY_ENTER, "Enter"},
-    NamedCode{KEY_TAB, "Tab"},
-    NamedCode{KEY_ESCAPE, "Esc"},
-    NamedCode{KEY_BACKSPACE, "Backspace"},
-    NamedCode{KEY_INSERT, "Ins"},
-    NamedCode{KEY_CTRL_ENTER, "Ctrl+Enter"},
-    NamedCode{KEY_DELETE, "Del"},
-    NamedCode{KEY_CTRL_BACKSPACE, "Ctrl+Backspace"},
-    NamedCode{KEY_UP, "Up"},
-    NamedCode{KEY_DOWN, "Down"},
-    NamedCode{KEY_LEFT, "Left"},
-    NamedCode{KEY_RIGHT, "Right"},
-    NamedCode{KEY_PAGE_UP, "PgUp"},
-    NamedCode{KEY_PAGE_DOWN, "PgDn"},
-    NamedCode{KEY_CTRL_LEFT, "Ctrl+Left"},
-    NamedCode{KEY_CTRL_RIGHT, "Ctrl+Right"},
-    NamedCode{KEY_SHIFT_TAB, "Shift+Tab"},
-    NamedCode{KEY_HOME, "Home"},
-    NamedCode{KEY_END, "End"},
-    NamedCode{KEY_CTRL_HOME, "Ctrl+Home"},
-    NamedCode{KEY_CTRL_END, "Ctrl+End"},
-    NamedCode{KEY_CTRL_PAGE_UP, "Ctrl+PgUp"},
-    NamedCode{KEY_CTRL_PAGE_DOWN, "Ctrl+PgDn"},
-    NamedCode{KEY_MOUSE_CLICK, "mouse click"},
-    NamedCode{KEY_NONE, "none"},
-};
 
 std::string hex(unsigned value, int digits) {
   char buf[12];
@@ -203,19 +171,14 @@ class KeysScreen {
 }  // namespace
 
 std::string key_code_name(std::uint16_t code) {
-  for (const NamedCode& named : kNamedCodes) {
-    if (named.code == code) return named.name;
-  }
-  if (code >= KEY_F1 && code <= KEY_F10) return "F" + std::to_string(code - KEY_F1 + 1);
-  if (code >= KEY_ALT_0 && code <= KEY_ALT_0 + 9) {
-    return std::string("Alt+") + static_cast<char>('0' + code - KEY_ALT_0);
-  }
-  if (code >= KEY_ALT_A && code <= KEY_ALT_A + 25) {
-    return std::string("Alt+") + static_cast<char>('A' + code - KEY_ALT_A);
-  }
+  if (code == KEY_NONE) return "none";
+  // Printable characters are quoted so that a blank shows; every other code has the name
+  // that key scripts and press_key take.
   if (code >= 0x20 && code < 0x7F) return std::string("'") + static_cast<char>(code) + "'";
+  const std::string name = pcscreen::key_name(code);
+  if (!name.empty()) return name;
   if (code < 0x20) return "Ctrl+" + std::string(1, static_cast<char>('@' + code));
-  return "character " + hex(code, 2) + "h";
+  return "code " + hex(code, 3) + "h";
 }
 
 int run_keys(host::Session& session, std::string_view options) {

@@ -18,7 +18,8 @@ namespace pcscreen::apps::keys {
 // translates into no KeyCode beeps. Alt+X quits.
 int run_keys(host::Session& session, std::string_view options);
 
-// The name of a KeyCode as the list shows it: "Enter", "Alt+X", "F10", "'a'", "mouse click".
+// The name of a KeyCode as the list shows it: "Enter", "Alt+X", "F10", "'a'", "Mouse click",
+// "none": a printable character quoted, anything else by pcscreen::key_name.
 std::string key_code_name(std::uint16_t code);
 
 }  // namespace pcscreen::apps::keys

@@ -12,6 +12,7 @@
 #include "frontend/cli/demo_command.hpp"
 #include "frontend/cli/demo_request.hpp"
 #include "frontend/cli/edit_command.hpp"
+#include "frontend/cli/option_notes.hpp"
 #include "frontend/cli/run_command.hpp"
 #include "frontend/render/display_rows.hpp"
 #include "pc/core/adapter_traits.hpp"
@@ -139,6 +140,8 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   CLI::App app{kToolDescription, "pcscreen"};
   app.footer(std::string("Run 'pcscreen COMMAND --help' for the options of a command.\n\n") +
              kExitStatus);
+  app.set_version_flag("--version", std::string("pcscreen ") + PCSCREEN_TOOL_VERSION,
+                       "print the version and exit");
 
   DemoRequest demo_request;
   ScreenArguments demo_arguments;
@@ -167,18 +170,31 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   const RunCommand run_command(app);
   const EditCommand edit_command(app);
 
+  const auto parsed_command_name = [&]() -> std::string {
+    return demo->parsed()          ? "pcscreen demo"
+           : card->parsed()        ? "pcscreen testcard"
+           : run_command.parsed()  ? run_command.name()
+           : edit_command.parsed() ? edit_command.name()
+                                   : "pcscreen";
+  };
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return kExitSuccess;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
+    return kExitSuccess;
+  } catch (const CLI::ExtrasError& error) {
+    // A first word that is no command is a command the tool does not have.
+    const std::vector<std::string> extras = app.remaining();
+    if (parsed_command_name() == "pcscreen" && !extras.empty() &&
+        !extras.front().starts_with("-")) {
+      return usage_error(err, "pcscreen", "unknown command '" + extras.front() + "'");
+    }
+    return usage_error(err, parsed_command_name(), error.what());
   } catch (const CLI::ParseError& error) {
-    const std::string command = demo->parsed()          ? "pcscreen demo"
-                                : card->parsed()        ? "pcscreen testcard"
-                                : run_command.parsed()  ? run_command.name()
-                                : edit_command.parsed() ? edit_command.name()
-                                                        : "pcscreen";
-    return usage_error(err, command, error.what());
+    return usage_error(err, parsed_command_name(), error.what());
   }
 
   if (demo->parsed()) {
@@ -190,6 +206,10 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       return usage_error(
           err, "pcscreen demo",
           "--options: '" + std::string(1, *letter) + "' is not an option letter (F, P, G or M)");
+    }
+    for (const std::string& note :
+         options_not_applying(demo_request.adapter, demo_arguments.adapter, demo_request.options)) {
+      err << "pcscreen demo: " << note << "\n";
     }
     return run_demo_command(demo_request, out, err, environment);
   }

@@ -7,6 +7,7 @@
 
 #include "apps/edit/edit_app.hpp"
 #include "frontend/cli/cli_app.hpp"
+#include "frontend/cli/graphics_option.hpp"
 #include "frontend/cli/screenshot.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/png_io.hpp"
@@ -47,8 +48,9 @@ EditCommand::EditCommand(CLI::App& tool) {
                                  "a text editor on the driver, live in this terminal or a "
                                  "window, or headless from a key script");
   command_->footer(kEditFooter);
+  // The name is the placeholder; a type name as well would show it twice in --help.
   command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)")
-      ->type_name("FILE");
+      ->type_name("");
   machine_.add_to(*command_, " (the mouse, M, is always asked for)");
   command_->add_option("--keys", keys_, "run headless with this key script as the input")
       ->type_name("SCRIPT");
@@ -65,6 +67,7 @@ EditCommand::EditCommand(CLI::App& tool) {
   command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture")
       ->needs(window);
   command_->add_flag("--quiet", quiet_, "live: the beep stays silent");
+  add_graphics_option(*command_, graphics_);
 }
 
 bool EditCommand::parsed() const {
@@ -74,6 +77,8 @@ bool EditCommand::parsed() const {
 int EditCommand::run(std::ostream& out, std::ostream& err,
                      const CliEnvironment& environment) const {
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
+  for (const std::string& note : machine_.notes())
+    err << name() << ": " << note << "\n";
   if (window_ && !keys_.empty()) {
     return usage(err, "--window runs live and --keys headless: give one of them");
   }
@@ -96,6 +101,8 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   terminal::LiveRunOptions options;
   options.machine = machine_.machine();
   options.quiet = quiet_;
+  options.graphics =
+      terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
   if (!save_keys_.empty()) options.save_keys = std::filesystem::path(save_keys_);
   options.command = name();
   return terminal::run_live_in_terminal(editor, options, err);

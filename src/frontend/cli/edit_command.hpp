@@ -39,6 +39,7 @@ class EditCommand {
   bool window_ = false;
   bool aspect_ = false;
   bool quiet_ = false;
+  std::string graphics_ = "auto";
 };
 
 }  // namespace pcscreen::frontend

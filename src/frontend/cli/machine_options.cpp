@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "frontend/cli/option_notes.hpp"
 #include "frontend/render/display_rows.hpp"
 
 namespace pcscreen::frontend {
@@ -42,6 +43,10 @@ std::optional<std::string> MachineOptions::problem() const {
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::string> MachineOptions::notes() const {
+  return options_not_applying(*pc::adapter_from_name(adapter_), adapter_, letters_);
 }
 
 pc::MachineConfig MachineOptions::machine() const {

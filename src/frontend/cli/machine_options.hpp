@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pc/core/machine_config.hpp"
 
@@ -24,6 +25,8 @@ class MachineOptions {
   // adapter shows the rows and every letter is a start-up option.
   std::optional<std::string> problem() const;
 
+  // The option letters this adapter will not act on, as notes to print before the run goes on.
+  std::vector<std::string> notes() const;
   // The PC of the options, with a three-button mouse. Only after problem() found none.
   pc::MachineConfig machine() const;
   // The start-up option letters, as given.

@@ -5,6 +5,7 @@
 
 #include "apps/registry.hpp"
 #include "frontend/cli/cli_app.hpp"
+#include "frontend/cli/graphics_option.hpp"
 #include "frontend/terminal/live_terminal.hpp"
 #include "frontend/window/live_window.hpp"
 
@@ -22,8 +23,9 @@ constexpr const char* kRunFooter =
     "as Ctrl+C; Ctrl+\\ is Ctrl+Break. Ctrl+Z suspends pcscreen with the terminal given\n"
     "back, and fg carries on. The mouse reports the cell under the pointer and its buttons.\n"
     "\n"
-    "The screen sits at the top left of the terminal; a smaller terminal shows the part that\n"
-    "fits and says so on its last line. The beep rings the terminal's bell unless --quiet.\n"
+    "The screen sits at the top left of the terminal; a smaller terminal shows a view of it\n"
+    "that follows the cursor, and Shift+Alt with an arrow pans it. The graphics mode's text\n"
+    "is sent as text (--graphics). The beep rings the terminal's bell unless --quiet.\n"
     "Colours: 24-bit when COLORTERM is truecolor or 24bit, otherwise the terminal's 16.\n"
     "The terminal is given back as it was on every way out: quitting, an error, Ctrl+Z, and\n"
     "the signals INT, TERM, HUP, QUIT, ABRT and SEGV.\n"
@@ -65,6 +67,7 @@ RunCommand::RunCommand(CLI::App& tool) {
   machine_.add_to(*command_, ", M mouse");
   command_->add_flag("--quiet", quiet_,
                      "the beep does not ring the terminal's bell (in a window: no sound)");
+  add_graphics_option(*command_, graphics_);
   command_
       ->add_option("--record", record_,
                    "write what the terminal is sent to this asciicast "
@@ -101,6 +104,8 @@ int RunCommand::run(std::ostream& err) const {
                           (app->files == 1 ? " file" : " files"));
   }
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
+  for (const std::string& note : machine_.notes())
+    err << name() << ": " << note << "\n";
   const live::Application application = app->make(apps::AppArguments{machine_.letters(), files_});
   if (window_) {
     if (!record_.empty() || !dump_screen_.empty()) {
@@ -119,6 +124,8 @@ int RunCommand::run(std::ostream& err) const {
   terminal::LiveRunOptions options;
   options.machine = machine_.machine();
   options.quiet = quiet_;
+  options.graphics =
+      terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
   options.record = path_or_none(record_);
   options.save_keys = path_or_none(save_keys_);
   options.dump_screen = path_or_none(dump_screen_);

@@ -31,6 +31,7 @@ class RunCommand {
   std::vector<std::string> files_;
   MachineOptions machine_;
   bool quiet_ = false;
+  std::string graphics_ = "auto";
   std::string record_;
   std::string save_keys_;
   std::string dump_screen_;

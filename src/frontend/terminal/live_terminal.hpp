@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/terminal/output/terminal_caps.hpp"
 #include "live/application.hpp"
 #include "pc/core/machine_config.hpp"
 
@@ -19,6 +20,7 @@ namespace pcscreen::frontend::terminal {
 struct LiveRunOptions {
   pc::MachineConfig machine;                         // adapter, rows, mouse
   bool quiet = false;                                // the beep sends no BEL
+  GraphicsView graphics = GraphicsView::kAuto;       // how graphics screens are shown
   std::optional<std::filesystem::path> record;       // asciicast v2 of what the terminal is sent
   std::optional<std::filesystem::path> save_keys;    // the user's input as a key script
   std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/terminal/terminal_modes.hpp"
@@ -23,6 +26,15 @@ bool is_suspend_key(const live::InputEvent& event) {
   const auto* key = std::get_if<live::KeyPress>(&event);
   if (key == nullptr) return false;
   return key->name == "Ctrl+Z" || key->name == "Ctrl+z";
+}
+
+// The columns and rows a pan key moves the view by: Shift+Alt with an arrow.
+std::optional<std::pair<int, int>> pan_step(const std::string& name) {
+  if (name == "Alt+Shift+Up") return std::pair{0, -1};
+  if (name == "Alt+Shift+Down") return std::pair{0, 1};
+  if (name == "Alt+Shift+Left") return std::pair{-8, 0};
+  if (name == "Alt+Shift+Right") return std::pair{8, 0};
+  return std::nullopt;
 }
 
 timespec timeout_until(live::Clock::time_point deadline) {
@@ -60,6 +72,7 @@ TerminalCaps TerminalFrontEnd::caps() const {
   caps.colours = options_.colours;
   caps.sixel = sixel_;
   caps.repeat_any_character = options_.repeat_any_character;
+  caps.graphics = options_.graphics;
   caps.cols = size_.cols;
   caps.rows = size_.rows;
   return caps;
@@ -129,6 +142,31 @@ bool TerminalFrontEnd::handle(const live::InputEvent& event, live::InputSink& si
     restore_.suspend();  // back here after fg
     restore_.take_notices();
     resume_after_stop();
+    return true;
+  }
+  if (const auto* key = std::get_if<live::KeyPress>(&event)) {
+    // The pan keys move the view of a screen larger than the terminal; the PC never sees them.
+    const std::optional<std::pair<int, int>> step = pan_step(key->name);
+    if (step) {
+      encoder_->pan(step->first, step->second);
+      return true;
+    }
+  }
+  if (const auto* move = std::get_if<live::MouseMove>(&event);
+      move != nullptr && move->unit == live::MouseUnit::kCell) {
+    // The terminal's cell is the view's; the PC's is the screen's. At the view's edge the view
+    // moves on, so the mouse reaches every cell.
+    const int col = move->x + encoder_->view_col();
+    const int row = move->y + encoder_->view_row();
+    if (encoder_->clipped()) {
+      encoder_->follow(move->x == 0                ? col - 1
+                       : move->x >= size_.cols - 1 ? col + 1
+                                                   : col,
+                       move->y == 0                ? row - 1
+                       : move->y >= size_.rows - 1 ? row + 1
+                                                   : row);
+    }
+    sink.deliver(live::MouseMove{col, row, move->unit});
     return true;
   }
   sink.deliver(event);

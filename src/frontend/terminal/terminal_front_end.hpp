@@ -21,6 +21,7 @@ struct TerminalFrontEndOptions {
   ColourDepth colours = ColourDepth::k256;
   bool repeat_any_character = false;                 // REP repeats more than ASCII
   bool quiet = false;                                // no BEL for the beep
+  GraphicsView graphics = GraphicsView::kAuto;       // how graphics screens are shown
   std::optional<std::filesystem::path> record;       // an asciicast v2 file of what is sent
   std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame
   std::string term;                                  // TERM, for the recording's header

@@ -298,24 +298,45 @@ void Keyboard::type_text(std::string_view text) {
   }
 }
 
-bool Keyboard::press_named(std::string_view name) {
-  unsigned modifiers = kNone;
-  // Modifiers come first; what follows the last of them is the key ("KP+" has its own plus).
+namespace {
+
+// Modifiers come first; what follows the last of them is the key ("KP+" has its own plus).
+// Takes them off the front of `name`.
+unsigned take_modifiers(std::string_view& name) {
+  unsigned modifiers = Keyboard::kNone;
   for (;;) {
     const std::size_t plus = name.find('+', 1);
     if (plus == std::string_view::npos) break;
     const std::string part = lower(name.substr(0, plus));
     if (part == "shift") {
-      modifiers |= kShift;
+      modifiers |= Keyboard::kShift;
     } else if (part == "ctrl" || part == "control") {
-      modifiers |= kCtrl;
+      modifiers |= Keyboard::kCtrl;
     } else if (part == "alt") {
-      modifiers |= kAlt;
+      modifiers |= Keyboard::kAlt;
     } else {
       break;
     }
     name.remove_prefix(plus + 1);
   }
+  return modifiers;
+}
+
+}  // namespace
+
+bool Keyboard::knows_name(std::string_view name) {
+  const unsigned modifiers = take_modifiers(name);
+  const std::string key = lower(name);
+  if (modifiers == kAlt && alt_keypad_number(key)) return true;
+  if ((key == "break" || key == "c") && modifiers == kCtrl) return true;
+  for (const NamedKey& n : kNames) {
+    if (n.name == key) return true;
+  }
+  return name.size() == 1 && key_of_char(name[0]).has_value();
+}
+
+bool Keyboard::press_named(std::string_view name) {
+  const unsigned modifiers = take_modifiers(name);
   const std::string key = lower(name);
   if (modifiers == kAlt) {
     if (const auto number = alt_keypad_number(key)) {

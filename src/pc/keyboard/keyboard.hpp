@@ -104,6 +104,8 @@ class Keyboard {
   // "Alt+KP" with a decimal number up to 255 ("Alt+KP130": Alt held while 1, 3, 0 are typed
   // on the keypad). False for an unknown name.
   bool press_named(std::string_view name);
+  // Whether press_named would know the name, without pressing anything.
+  static bool knows_name(std::string_view name);
   // Ctrl+Break: through IRQ 1 the BIOS issues interrupt 1Bh.
   void ctrl_break();
   // Ctrl+C typed; DOS, seeing the character, removes it and issues interrupt 23h.

@@ -22,7 +22,20 @@ constexpr std::uint8_t kScrollLock = 0x10;
 constexpr std::uint8_t kNumLock = 0x20;
 constexpr std::uint8_t kCapsLock = 0x40;
 constexpr std::uint8_t kInsert = 0x80;
-constexpr std::uint8_t kLastWasE0 = 0x02;  // 40h:96h
+// Keys held, at 40h:18h.
+constexpr std::uint8_t kLeftCtrlHeld = 0x01;
+constexpr std::uint8_t kLeftAltHeld = 0x02;
+constexpr std::uint8_t kSysRqHeld = 0x04;
+constexpr std::uint8_t kScrollLockHeld = 0x10;
+constexpr std::uint8_t kNumLockHeld = 0x20;
+constexpr std::uint8_t kCapsLockHeld = 0x40;
+constexpr std::uint8_t kInsertHeld = 0x80;
+// The enhanced keyboard's state, at 40h:96h.
+constexpr std::uint8_t kLastWasE1 = 0x01;
+constexpr std::uint8_t kLastWasE0 = 0x02;
+constexpr std::uint8_t kRightCtrlHeld = 0x04;
+constexpr std::uint8_t kRightAltHeld = 0x08;
+constexpr std::uint8_t kEnhancedKeyboard = 0x10;
 
 // Combinations only the enhanced functions report: their words have no character and a scan
 // code the 84-key keyboard never sent.
@@ -63,6 +76,7 @@ void KeyboardBios::install() {
   bios_.set_byte(BiosDataArea::kShiftFlags, 0);
   bios_.set_byte(BiosDataArea::kShiftFlags2, 0);
   bios_.set_byte(BiosDataArea::kAltKeypad, 0);
+  bios_.set_byte(BiosDataArea::kKeyboardFlags3, kEnhancedKeyboard);
   core_.set_vector(
       KeyboardController::kVector,
       core_.bind_firmware_interrupt("keyboard BIOS (IRQ 1)", [this](Regs&) { irq(); }));
@@ -135,52 +149,24 @@ void KeyboardBios::scan_code(std::uint8_t byte) {
     bios_.set_byte(BiosDataArea::kKeyboardFlags3, flags3 | kLastWasE0);
     return;
   }
-  if (byte == 0xE1) return;  // Pause
+  if (byte == scan::kPausePrefix) {
+    bios_.set_byte(BiosDataArea::kKeyboardFlags3, (flags3 & ~kLastWasE0) | kLastWasE1);
+    return;
+  }
+  if ((flags3 & kLastWasE1) != 0) {
+    // Pause sends E1h 1Dh 45h (and the same released): the Ctrl and Num Lock codes after the
+    // prefix are not those keys, so neither is taken for held. The second one ends the sequence.
+    if ((byte & ~scan::kRelease) != scan::kCtrl)
+      bios_.set_byte(BiosDataArea::kKeyboardFlags3, flags3 & ~kLastWasE1);
+    return;
+  }
   bios_.set_byte(BiosDataArea::kKeyboardFlags3, flags3 & ~kLastWasE0);
   const bool extended = (flags3 & kLastWasE0) != 0;
   const bool release = (byte & scan::kRelease) != 0;
   const auto s = static_cast<std::uint8_t>(byte & ~scan::kRelease);
-  std::uint8_t flags = bios_.byte(BiosDataArea::kShiftFlags);
-  auto hold = [&](std::uint8_t bit) {
-    flags = static_cast<std::uint8_t>(release ? (flags & ~bit) : (flags | bit));
-    bios_.set_byte(BiosDataArea::kShiftFlags, flags);
-  };
-  auto toggle = [&](std::uint8_t bit) {
-    if (!release) bios_.set_byte(BiosDataArea::kShiftFlags, flags ^ bit);
-  };
-  switch (s) {
-    case scan::kLeftShift:
-    case scan::kRightShift:
-      if (!extended) hold(s == scan::kLeftShift ? kLeftShift : kRightShift);
-      return;
-    case scan::kCtrl:
-      hold(kCtrl);
-      return;
-    case scan::kAlt:
-      hold(kAlt);
-      if (release) {
-        const std::uint8_t typed = bios_.byte(BiosDataArea::kAltKeypad);
-        bios_.set_byte(BiosDataArea::kAltKeypad, 0);
-        if (typed != 0) store(typed);
-      }
-      return;
-    case scan::kCapsLock:
-      toggle(kCapsLock);
-      return;
-    case scan::kNumLock:
-      if ((flags & kCtrl) == 0) toggle(kNumLock);
-      return;
-    case scan::kScrollLock:
-      if ((flags & kCtrl) != 0) {
-        if (!release) ctrl_break();
-      } else {
-        toggle(kScrollLock);
-      }
-      return;
-    default:
-      break;
-  }
+  if (track_held_key(s, extended, release)) return;
   if (release) return;
+  const std::uint8_t flags = bios_.byte(BiosDataArea::kShiftFlags);
   const bool shift = (flags & (kLeftShift | kRightShift)) != 0;
   const bool ctrl = (flags & kCtrl) != 0;
   const bool alt = (flags & kAlt) != 0;
@@ -205,9 +191,79 @@ void KeyboardBios::scan_code(std::uint8_t byte) {
   }
   if (word == 0) return;
   if ((word >> 8) == scan::kInsert && (word & 0xFF) != '0') {
-    bios_.set_byte(BiosDataArea::kShiftFlags, bios_.byte(BiosDataArea::kShiftFlags) ^ kInsert);
+    // The key repeats while held, but Insert changes state once per press.
+    const std::uint8_t held = bios_.byte(BiosDataArea::kShiftFlags2);
+    if ((held & kInsertHeld) != 0) return;
+    bios_.set_byte(BiosDataArea::kShiftFlags2, held | kInsertHeld);
+    bios_.set_byte(BiosDataArea::kShiftFlags, flags ^ kInsert);
   }
   store(word);
+}
+
+bool KeyboardBios::track_held_key(std::uint8_t s, bool extended, bool release) {
+  std::uint8_t flags = bios_.byte(BiosDataArea::kShiftFlags);
+  std::uint8_t held = bios_.byte(BiosDataArea::kShiftFlags2);
+  std::uint8_t flags3 = bios_.byte(BiosDataArea::kKeyboardFlags3);
+  auto set = [release](std::uint8_t& byte, std::uint8_t bit) {
+    byte = static_cast<std::uint8_t>(release ? (byte & ~bit) : (byte | bit));
+  };
+  // A lock key changes its state on the first make only, not on the repeats while it is held.
+  auto lock = [&](std::uint8_t held_bit, std::uint8_t state_bit, bool toggles) {
+    if (!release && toggles && (held & held_bit) == 0) flags ^= state_bit;
+    set(held, held_bit);
+  };
+  bool alt_released = false;
+  switch (s) {
+    case scan::kLeftShift:
+    case scan::kRightShift:
+      // With E0h these are the shifts the keyboard adds around grey keys, not a Shift key.
+      if (!extended) set(flags, s == scan::kLeftShift ? kLeftShift : kRightShift);
+      break;
+    case scan::kCtrl:
+      set(extended ? flags3 : held, extended ? kRightCtrlHeld : kLeftCtrlHeld);
+      break;
+    case scan::kAlt:
+      set(extended ? flags3 : held, extended ? kRightAltHeld : kLeftAltHeld);
+      alt_released = release;
+      break;
+    case scan::kSysRq:
+      set(held, kSysRqHeld);
+      break;
+    case scan::kCapsLock:
+      lock(kCapsLockHeld, kCapsLock, true);
+      break;
+    case scan::kNumLock:
+      // Ctrl+Num Lock is the 84-key keyboard's Pause, which this BIOS does not hold in.
+      lock(kNumLockHeld, kNumLock, (flags & kCtrl) == 0);
+      break;
+    case scan::kScrollLock:
+      if ((flags & kCtrl) != 0) {
+        if (!release) ctrl_break();
+        return true;
+      }
+      lock(kScrollLockHeld, kScrollLock, true);
+      break;
+    case scan::kInsert:
+      if (!release) return false;  // the key's word decides whether it is Insert
+      bios_.set_byte(BiosDataArea::kShiftFlags2, static_cast<std::uint8_t>(held & ~kInsertHeld));
+      return true;
+    default:
+      return false;
+  }
+  // 40h:17h keeps Ctrl and Alt for either key, 40h:18h the left and 40h:96h the right ones.
+  const bool ctrl = (held & kLeftCtrlHeld) != 0 || (flags3 & kRightCtrlHeld) != 0;
+  const bool alt = (held & kLeftAltHeld) != 0 || (flags3 & kRightAltHeld) != 0;
+  flags =
+      static_cast<std::uint8_t>((flags & ~(kCtrl | kAlt)) | (ctrl ? kCtrl : 0) | (alt ? kAlt : 0));
+  bios_.set_byte(BiosDataArea::kShiftFlags, flags);
+  bios_.set_byte(BiosDataArea::kShiftFlags2, held);
+  bios_.set_byte(BiosDataArea::kKeyboardFlags3, flags3);
+  if (alt_released && !alt) {
+    const std::uint8_t typed = bios_.byte(BiosDataArea::kAltKeypad);
+    bios_.set_byte(BiosDataArea::kAltKeypad, 0);
+    if (typed != 0) store(typed);
+  }
+  return true;
 }
 
 void KeyboardBios::ctrl_break() {
@@ -219,6 +275,16 @@ void KeyboardBios::ctrl_break() {
 }
 
 // --- interrupt 16h ---
+
+std::uint8_t KeyboardBios::extended_shift_state() const {
+  // Bit 7 SysRq held; 6-4 Caps, Num and Scroll Lock held; 3 right Alt, 2 right Ctrl; 1 left
+  // Alt, 0 left Ctrl.
+  const std::uint8_t held = bios_.byte(BiosDataArea::kShiftFlags2);
+  const std::uint8_t flags3 = bios_.byte(BiosDataArea::kKeyboardFlags3);
+  return static_cast<std::uint8_t>(
+      (held & (kCapsLockHeld | kNumLockHeld | kScrollLockHeld | kLeftAltHeld | kLeftCtrlHeld)) |
+      (flags3 & (kRightAltHeld | kRightCtrlHeld)) | ((held & kSysRqHeld) != 0 ? 0x80 : 0));
+}
 
 std::optional<std::uint16_t> KeyboardBios::reported(std::uint16_t word, bool extended) {
   if (extended) return word;
@@ -309,7 +375,7 @@ void KeyboardBios::service(Regs& regs) {
       break;
     case 0x12:
       regs.set_al(bios_.byte(BiosDataArea::kShiftFlags));
-      regs.set_ah(bios_.byte(BiosDataArea::kShiftFlags2));
+      regs.set_ah(extended_shift_state());
       break;
     case 0x05:
       regs.set_al(store(regs.cx) ? 0 : 1);

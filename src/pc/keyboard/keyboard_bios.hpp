@@ -22,6 +22,10 @@ using InputSource = std::function<bool(bool wait)>;
 // the ring buffer at 40h:1Eh (head 40h:1Ah, tail 40h:1Ch, one word per key: scan code high,
 // character low) and keeps the shift state at 40h:17h; and interrupt 16h, which reads it.
 //
+// The shift state: 40h:17h what the shift keys give (Ctrl and Alt for either key), 40h:18h the
+// left Ctrl and Alt, SysRq and the lock keys held, 40h:96h the right Ctrl and Alt held, the last
+// prefix, and bit 4 for the enhanced keyboard it expects.
+//
 // Ctrl+Break empties the buffer, sets bit 7 of 40h:71h, issues interrupt 1Bh and stores the
 // word 0000h. Alt with digits on the keypad types the character of that decimal number when
 // Alt is released. Functions 00h and 01h report the keys of the 84-key keyboard (grey keys as
@@ -60,7 +64,11 @@ class KeyboardBios {
 
  private:
   void scan_code(std::uint8_t byte);
+  // Shift, Ctrl, Alt, SysRq, the lock keys and the release of Insert: keeps 40h:17h, 18h and
+  // 96h. False for a key that makes a word.
+  bool track_held_key(std::uint8_t scan_code, bool extended, bool release);
   void ctrl_break();
+  std::uint8_t extended_shift_state() const;
   // Waits until a word the function reports is at the head; false when none can come.
   bool wait_for_key(bool extended);
   // The head word as function 00h/01h (extended false) or 10h/11h reports it; empty for a word

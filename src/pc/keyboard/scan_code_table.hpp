@@ -32,10 +32,12 @@ inline constexpr std::uint8_t kDown = 0x50;
 inline constexpr std::uint8_t kPageDown = 0x51;
 inline constexpr std::uint8_t kInsert = 0x52;
 inline constexpr std::uint8_t kDelete = 0x53;
+inline constexpr std::uint8_t kSysRq = 0x54;  // Alt+Print Screen on the enhanced keyboard
 inline constexpr std::uint8_t kF11 = 0x57;
 inline constexpr std::uint8_t kF12 = 0x58;
-inline constexpr std::uint8_t kExtended = 0xE0;  // prefix of the grey keys
-inline constexpr std::uint8_t kRelease = 0x80;   // or-ed into a make code
+inline constexpr std::uint8_t kExtended = 0xE0;     // prefix of the grey keys
+inline constexpr std::uint8_t kPausePrefix = 0xE1;  // Pause: E1h 1Dh 45h, then released
+inline constexpr std::uint8_t kRelease = 0x80;      // or-ed into a make code
 }  // namespace scan
 
 // The BIOS key words (scan code high, character low) of one key in each shift state; 0 where

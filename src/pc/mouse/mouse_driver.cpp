@@ -62,6 +62,7 @@ void MouseDriver::service(platform::Regs& regs) {
       hide();
       break;
     case 0x0003:
+      ++button_reads_;
       place(x_, y_);  // the mode may have changed since the last move
       regs.bx = buttons_;
       regs.cx = x_;
@@ -71,9 +72,11 @@ void MouseDriver::service(platform::Regs& regs) {
       place(static_cast<std::int16_t>(regs.cx), static_cast<std::int16_t>(regs.dx));
       break;
     case 0x0005:
+      ++button_reads_;
       report_events(regs, presses_);
       break;
     case 0x0006:
+      ++button_reads_;
       report_events(regs, releases_);
       break;
     case 0x0007:

@@ -62,6 +62,9 @@ class MouseDriver {
   std::uint16_t x() const { return x_; }
   std::uint16_t y() const { return y_; }
   std::uint16_t buttons() const { return buttons_; }
+  // How many times a program has asked about the buttons (functions 3, 5 and 6): a front end
+  // holds a button's next change until the program has had a look at the last one.
+  std::uint64_t button_reads() const { return button_reads_; }
   const TextCursorMasks& text_cursor() const { return text_cursor_; }
   const GraphicsCursorShape& graphics_cursor() const { return graphics_cursor_; }
 
@@ -99,6 +102,7 @@ class MouseDriver {
   std::uint16_t x_ = 0;
   std::uint16_t y_ = 0;
   std::uint16_t buttons_ = 0;
+  std::uint64_t button_reads_ = 0;
   Range x_range_;
   Range y_range_;
   std::array<ButtonEvents, 3> presses_{};

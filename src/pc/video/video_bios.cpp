@@ -68,6 +68,12 @@ void VideoBios::handle(Regs& regs) {
     case 0x0A:
       write_chars(regs, regs.ah() == 0x09);
       break;
+    case 0x0C:
+      write_pixel(regs);
+      break;
+    case 0x0D:
+      read_pixel(regs);
+      break;
     case 0x0E:
       teletype(regs);
       break;
@@ -83,6 +89,9 @@ void VideoBios::handle(Regs& regs) {
     // Whether these answer is the profile's (or its configured) choice.
     case 0x12:
       alternate_select(regs);
+      break;
+    case 0x13:
+      if (ega) write_string(regs);
       break;
     case 0x1A:
       display_combination(regs);
@@ -190,12 +199,20 @@ void VideoBios::scroll(Regs& regs, bool up) {
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   const int lines = (regs.al() == 0 || regs.al() >= height) ? height : regs.al();
+  scroll_window(bios_.byte(BiosDataArea::kActivePage),
+                ScrollWindow{top, left, bottom, right, lines, up}, regs.bh());
+}
+
+void VideoBios::scroll_window(std::uint8_t page, const ScrollWindow& w, std::uint8_t fill) {
+  const auto params = current_params();
+  if (!params) return;
   if (!params->text) {
-    scroll_pixels(ScrollWindow{top, left, bottom, right, lines, up}, regs.bh());
+    scroll_pixels(w, fill);
     return;
   }
-  const std::uint8_t page = bios_.byte(BiosDataArea::kActivePage);
-  const std::uint16_t blank = static_cast<std::uint16_t>((regs.bh() << 8) | ' ');
+  const auto [top, left, bottom, right, lines, up] = w;
+  const int height = bottom - top + 1;
+  const std::uint16_t blank = static_cast<std::uint16_t>((fill << 8) | ' ');
   AddressSpace& mem = core_.memory();
   auto at = [&](int row, int col) {
     return cell_address(page, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col));
@@ -251,8 +268,15 @@ void VideoBios::scroll_pixels(const ScrollWindow& w, std::uint8_t colour) {
 
 void VideoBios::read_char_attr(Regs& regs) {
   const auto params = current_params();
-  if (!params || !params->text) {
+  if (!params) {
     regs.ax = 0;
+    return;
+  }
+  if (!params->text) {
+    // The character is recognised by its glyph; a graphics cell has no attribute.
+    const std::uint16_t pos = bios_.word(BiosDataArea::kCursorPositions);
+    regs.ax = read_graphics_char(static_cast<std::uint8_t>(pos >> 8),
+                                 static_cast<std::uint8_t>(pos & 0xFF));
     return;
   }
   const std::uint8_t page = regs.bh() & 7;
@@ -289,15 +313,19 @@ void VideoBios::write_chars(Regs& regs, bool with_attribute) {
 }
 
 void VideoBios::teletype(Regs& regs) {
+  // In the graphics mode the character is drawn in the colour BL; text keeps the attribute.
+  teletype_step(bios_.byte(BiosDataArea::kActivePage), regs.al(), regs.bl(), false);
+}
+
+void VideoBios::teletype_step(std::uint8_t page, std::uint8_t code, std::uint8_t colour,
+                              bool with_attribute) {
   const auto params = current_params();
-  // In the graphics mode the character is drawn in the colour BL.
   const bool graphics = params && !params->text;
-  const std::uint8_t page = bios_.byte(BiosDataArea::kActivePage);
   const std::uint16_t pos =
       bios_.word(static_cast<std::uint16_t>(BiosDataArea::kCursorPositions + 2 * page));
   int row = pos >> 8;
   int col = pos & 0xFF;
-  switch (regs.al()) {
+  switch (code) {
     case 0x07:
       return;
     case 0x08:
@@ -311,12 +339,13 @@ void VideoBios::teletype(Regs& regs) {
       break;
     default:
       if (graphics) {
-        draw_graphics_char(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col),
-                           regs.al(), regs.bl());
+        draw_graphics_char(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col), code,
+                           colour);
       } else {
-        core_.memory().write8(
-            cell_address(page, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col)),
-            regs.al());
+        const std::uint32_t at =
+            cell_address(page, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col));
+        core_.memory().write8(at, code);
+        if (with_attribute) core_.memory().write8(at + 1, colour);
       }
       if (++col >= columns()) {
         col = 0;
@@ -332,11 +361,7 @@ void VideoBios::teletype(Regs& regs) {
                  : core_.memory().read8(cell_address(page, static_cast<std::uint8_t>(row),
                                                      static_cast<std::uint8_t>(col)) +
                                         1);
-    Regs s{.ax = 0x0601,
-           .bx = static_cast<std::uint16_t>(attr << 8),
-           .cx = 0,
-           .dx = static_cast<std::uint16_t>(((rows() - 1) << 8) | (columns() - 1))};
-    scroll(s, true);
+    scroll_window(page, ScrollWindow{0, 0, rows() - 1, columns() - 1, 1, true}, attr);
   }
   set_cursor_position(page, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col));
 }

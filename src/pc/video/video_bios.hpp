@@ -51,13 +51,28 @@ class VideoBios {
     bool up;
   };
   void scroll(platform::Regs& regs, bool up);
+  void scroll_window(std::uint8_t page, const ScrollWindow& window, std::uint8_t fill);
   void scroll_pixels(const ScrollWindow& window, std::uint8_t colour);
   void read_char_attr(platform::Regs& regs);
   void write_chars(platform::Regs& regs, bool with_attribute);
   void teletype(platform::Regs& regs);
+  // One character as the teletype shows it at the cursor of `page`: BEL, BS, LF and CR move the
+  // cursor, others are drawn (text: with `colour` as the attribute when `with_attribute`;
+  // graphics: in `colour`), the cursor wraps at the end of the row and the screen scrolls up
+  // from the last row.
+  void teletype_step(std::uint8_t page, std::uint8_t code, std::uint8_t colour,
+                     bool with_attribute);
+  // --- write string, function 13h (video_bios_write_string.cpp) ---
+  void write_string(const platform::Regs& regs);
+  // --- pixels in the planar modes, functions 0Ch and 0Dh (video_bios_pixels.cpp) ---
+  std::optional<std::uint32_t> planar_pixel_address(std::uint8_t page, std::uint16_t x,
+                                                    std::uint16_t y) const;
+  void write_pixel(const platform::Regs& regs);
+  void read_pixel(platform::Regs& regs);
   // --- characters in the graphics mode (video_bios_graphics_text.cpp) ---
   void draw_graphics_char(std::uint8_t row, std::uint8_t col, std::uint8_t code,
                           std::uint8_t colour);
+  std::uint8_t read_graphics_char(std::uint8_t row, std::uint8_t col);
   void get_mode(platform::Regs& regs);
   std::uint32_t cell_address(std::uint8_t page, std::uint8_t row, std::uint8_t col) const;
   std::uint8_t rows() const;

@@ -629,6 +629,7 @@ static const char* failed_handles(const char* temp_dir) {
   OK(pcscreen_close_window(s, record));
 
   /* A second window gets its handles; one refused lock is survived. */
+  OK(pcscreen_measure_window(s, 20, 8, 40, 5, 0, &size));
   OK(pcscreen_open_window(s, record, PCSCREEN_ATTRIBUTE(7, 0)));
   OK(pcscreen_far_read_window(s, record, &header));
   CHECK_EQ(PCSCREEN_WS_PIXELS_SAVED, header.state);
@@ -739,15 +740,17 @@ static const char* mouse(const char* temp_dir) {
   (void)temp_dir;
   memset(&shape, 0, sizeof shape);
 
-  /* Without a mouse the mouse functions answer -1 and write nothing. */
+  /* Without a mouse the mouse functions answer -1; the driver writes nothing, and the records
+   * come back zeroed rather than holding what the buffer held. */
   OK(pcscreen_create(NULL, &s));
   OK(pcscreen_init(s, "M"));
   CHECK_EQ(PCSCREEN_E_UNAVAILABLE, pcscreen_mouse_state(s, &state));
   OK(pcscreen_status(s, &status));
   CHECK_EQ(-1, status);
-  CHECK_EQ(7, state.column);
+  CHECK_EQ(0, state.column);
+  CHECK_EQ(0, state.buttons);
   CHECK_EQ(PCSCREEN_E_UNAVAILABLE, pcscreen_mouse_click(s, &click));
-  CHECK_EQ(7, click.button);
+  CHECK_EQ(0, click.button);
   CHECK_EQ(PCSCREEN_E_UNAVAILABLE, pcscreen_mouse_move(s, 1, 1));
   CHECK_EQ(PCSCREEN_E_UNAVAILABLE, pcscreen_mouse_shape_graphics(s, &shape));
   CHECK_EQ(PCSCREEN_E_NOT_SUPPORTED, pcscreen_move_mouse(s, 1, 1));

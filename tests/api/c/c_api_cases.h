@@ -19,6 +19,9 @@ typedef struct c_api_case {
 
 extern const c_api_case c_api_cases[];
 extern const size_t c_api_case_count;
+/* What a port meets: misuse reports, popups, the safe attributes, key names, arguments. */
+extern const c_api_case c_port_cases[];
+extern const size_t c_port_case_count;
 
 #ifdef __cplusplus
 }

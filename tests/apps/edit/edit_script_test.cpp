@@ -3,6 +3,10 @@
 // text and the status line are checked.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "edit_fixture.hpp"
 
 namespace pcscreen::apps::edit {
@@ -150,6 +154,62 @@ TEST(EditScript, ExitAsksAboutUnsavedChanges) {
     if (!c.exits) {
       EXPECT_NE(run.text().find("Modified"), std::string::npos) << c.script;
     }
+  }
+}
+
+// A random flood of mouse reports over the text, as a terminal sends when a user scrubs:
+// moves, presses and releases of every button in any order.
+std::string mouse_flood(unsigned seed, int events) {
+  std::mt19937 random(seed);
+  const char* buttons[] = {"left", "right", "middle"};
+  std::string script;
+  for (int i = 0; i < events; ++i) {
+    switch (random() % 3) {
+      case 0:
+        script += "move " + std::to_string(random() % 80) + " " + std::to_string(1 + random() % 23);
+        break;
+      case 1:
+        script += std::string("down ") + buttons[random() % 3];
+        break;
+      default:
+        script += std::string("up ") + buttons[random() % 3];
+        break;
+    }
+    script += "\n";
+  }
+  return script;
+}
+
+TEST(EditScript, NoDragKeepsTheKeyboardFromTheEditor) {
+  TempFolder folder;
+  const std::string file = folder.file("d.txt");
+  struct Case {
+    std::string what;
+    std::string script;
+    const char* saved;
+  };
+  std::vector<Case> cases = {
+      {"a drag never released, then Alt+X", "move 0 1\ndown left\nmove 2 1\nkey Alt+X\n",
+       "alpha\n"},
+      {"typing before the release", "move 0 1\ndown left\ntext zz\nup left\nkey Alt+X\nkey y\n",
+       "zzalpha\n"},
+      {"Esc during a drag", "move 1 1\ndown left\nmove 3 1\nkey Esc\ntext q\nkey Alt+X\nkey y\n",
+       "alpqha\n"},
+      {"a selection dragged, then typed over",
+       "move 0 1\ndown left\nmove 2 1\ntext Q\nup left\nkey Alt+X\nkey y\n", "Qpha\n"},
+  };
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    cases.push_back(
+        {"a flood of mouse reports, seed " + std::to_string(seed),
+         mouse_flood(seed, 291) + "up left\nup right\nup middle\nkey Esc\nkey Alt+X\nkey n\n",
+         "alpha\n"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(file, "alpha\n");
+    const EditRun run = run_editor(file, c.script);
+    EXPECT_TRUE(run.run.exit_status.has_value());
+    EXPECT_EQ(read_bytes(file), c.saved);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "frontend/render/cp437.hpp"
 
 namespace pcscreen::apps::edit {
@@ -68,6 +70,64 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Binary", std::string("\x00\x01\x02\n\xFF\xC3\xA9", 7), Encoding::kCp437,
                  LineEnding::kLf, false, 2, 0, true}),
     [](const ::testing::TestParamInfo<FileCase>& param_info) { return param_info.param.name; });
+
+// A file read in pieces, as a large one is, is the same text as the file read whole, wherever
+// the pieces break it: inside a UTF-8 sequence, between the CR and LF of a line ending, or
+// right after the last ending.
+DecodedText decode_in_pieces(std::string_view bytes, std::size_t piece) {
+  TextScan scan;
+  for (std::size_t at = 0; at < bytes.size(); at += piece)
+    scan.feed(bytes.substr(at, piece));
+  DecodedText text;
+  text.format = scan.format();
+  text.binary = scan.binary();
+  TextDecoder decoder(text.format, [&](const Line& line) { text.lines.push_back(line); });
+  for (std::size_t at = 0; at < bytes.size(); at += piece)
+    decoder.feed(bytes.substr(at, piece));
+  decoder.finish();
+  text.raw_bytes = decoder.raw_bytes();
+  return text;
+}
+
+void expect_same_text(const DecodedText& pieces, const DecodedText& whole, const std::string& why) {
+  EXPECT_EQ(pieces.format.encoding, whole.format.encoding) << why;
+  EXPECT_EQ(pieces.format.ending, whole.format.ending) << why;
+  EXPECT_EQ(pieces.format.final_newline, whole.format.final_newline) << why;
+  EXPECT_EQ(pieces.binary, whole.binary) << why;
+  EXPECT_EQ(pieces.raw_bytes, whole.raw_bytes) << why;
+  EXPECT_EQ(pieces.lines, whole.lines) << why;
+}
+
+TEST_P(TextFiles, ReadInPiecesGiveTheSameText) {
+  const FileCase& c = GetParam();
+  for (std::size_t piece = 1; piece <= 4; ++piece)
+    expect_same_text(decode_in_pieces(c.bytes, piece), decode_text(c.bytes),
+                     "pieces of " + std::to_string(piece));
+}
+
+TEST(TextCodec, RandomFilesReadInPiecesGiveTheSameTextAndWriteBackTheirBytes) {
+  // Bytes chosen to meet every break: ASCII, CR, LF, well-formed and cut sequences, stray
+  // bytes; some files mostly UTF-8, some mostly not.
+  const std::vector<std::string> atoms = {
+      "a",        "\n",           "\r",           "\r\n",
+      "\xC3\xA9", "\xE2\x94\x80", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+      "\xC3",     "\xE2\x94",     "\xFF",         "\x82"};
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    std::mt19937 random(seed);
+    std::string bytes;
+    for (std::size_t n = random() % 200; n > 0; --n)
+      bytes += atoms[random() % atoms.size()];
+    const DecodedText whole = decode_text(bytes);
+    for (const std::size_t piece : {1, 2, 3, 7, 64})
+      expect_same_text(decode_in_pieces(bytes, piece), whole,
+                       "seed " + std::to_string(seed) + ", pieces of " + std::to_string(piece));
+    std::string written;
+    encode_text(TextBuffer(whole.lines, 16), whole.format,
+                [&](std::string_view piece) { written += piece; });
+    EXPECT_EQ(written, encode_text(whole.lines, whole.format)) << "seed " << seed;
+    EXPECT_EQ(written, bytes) << "seed " << seed;
+  }
+}
 
 TEST(TextCodec, TypedCharactersAreWrittenInTheFilesEncoding) {
   const std::vector<Line> lines = {Line{u'\x82', u'a'}};

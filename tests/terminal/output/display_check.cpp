@@ -38,7 +38,7 @@ std::string escaped(std::string_view bytes) {
 }
 
 std::string text_differences(pc::Machine& machine, const VtermJudge& judge, ColourDepth depth,
-                             int view_cols, int view_rows) {
+                             int view_cols, int view_rows, int view_col, int view_row) {
   const ScreenPicture picture = render_display(display_hardware_of(machine));
   if (!picture.text) return "the display shows no text";
   const TextScreen& screen = *picture.text;
@@ -48,7 +48,7 @@ std::string text_differences(pc::Machine& machine, const VtermJudge& judge, Colo
   int reported = 0;
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
-      const ScreenCell& want = screen.at(col, row);
+      const ScreenCell& want = screen.at(col + view_col, row + view_row);
       const VtermJudge::Cell got = judge.cell(col, row);
       const char32_t ch = cp437_to_unicode(want.code);
       const bool blank = ch == U' ' && !want.underline;
@@ -72,9 +72,11 @@ std::string text_differences(pc::Machine& machine, const VtermJudge& judge, Colo
   const int first = (shape >> 8) & 0x1F;
   const int last = shape & 0x1F;
   const int cell_height = (machine.crtc().reg(pc::Crtc::kMaxScanLine) & 0x1F) + 1;
-  const pc::CellPosition place = machine.cursor_position();
+  pc::CellPosition place = machine.cursor_position();
+  place.col -= view_col;
+  place.row -= view_row;
   const bool visible = (shape & 0x2000) == 0 && first <= last && first < cell_height &&
-                       place.col < cols && place.row < rows;
+                       place.col >= 0 && place.row >= 0 && place.col < cols && place.row < rows;
   if (judge.cursor_visible() != visible) {
     report << "cursor " << (visible ? "hidden" : "shown") << ", wanted the other\n";
   } else if (visible) {

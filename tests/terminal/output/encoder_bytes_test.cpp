@@ -41,6 +41,12 @@ int sgr_count(const std::string& bytes) {
 struct ShownScreen {
   explicit ShownScreen(ColourDepth colours = ColourDepth::kTrueColour, int cols = 80, int rows = 25)
       : depth(colours), encoder(TerminalCaps{colours, false, cols, rows}), judge(cols, rows) {
+    // While the clock runs, every look at it is three seconds on, so that the hint of a small
+    // terminal is gone by the time a frame is made; a test may stop it and move it itself.
+    encoder.set_clock([this] {
+      if (clock_runs) now += std::chrono::seconds(3);
+      return now;
+    });
     EXPECT_EQ(session.client().init(""), 0);
     session.client().fill_rect(0, 0, 80, 25, ' ', kWhiteOnBlue);
     show();
@@ -50,9 +56,19 @@ struct ShownScreen {
     judge.feed(bytes);
     return bytes;
   }
+  bool clock_runs = true;
+  TerminalEncoder::Clock::time_point now{};
   std::string differences(int cols = -1, int rows = -1) {
-    return text_differences(session.machine(), judge, depth, cols, rows);
+    return text_differences(session.machine(), judge, depth, cols, rows, encoder.view_col(),
+                            encoder.view_row());
   }
+  std::string row_text(int row) const {
+    std::string text;
+    for (int col = 0; col < judge_cols(); ++col)
+      text.push_back(static_cast<char>(judge.cell(col, row).ch));
+    return text;
+  }
+  int judge_cols() const { return encoder.caps().cols; }
   void set_cursor_lines(int first, int last) {
     session.machine().out(0x3D4, 0x0A);
     session.machine().out(0x3D5, static_cast<std::uint8_t>(first));
@@ -271,22 +287,39 @@ TEST(TerminalEncoder, InvalidateRepaintsWhatSomethingElseDrewOver) {
   EXPECT_EQ(s.differences(), "");
 }
 
-TEST(TerminalEncoder, SmallerTerminalShowsThePartThatFitsAndANote) {
+TEST(TerminalEncoder, SmallerTerminalShowsAViewThatFollowsTheCursorAndPansWithAHintAWhile) {
   ShownScreen s(ColourDepth::kTrueColour, 60, 20);
+  s.clock_runs = false;
+  s.encoder.invalidate();
   s.session.client().write_text(50, 10, "cut off at the right edge", kYellowOnBlue);
+  s.session.client().write_text(0, 24, "the status line", kYellowOnBlue);
   s.session.client().set_cursor(70, 3);
   s.show();
-  EXPECT_EQ(s.differences(60, 19), "");
-  EXPECT_FALSE(s.judge.cursor_visible());
-  std::string note;
-  for (int col = 0; col < 10; ++col)
-    note.push_back(static_cast<char>(s.judge.cell(col, 19).ch));
-  EXPECT_EQ(note, "pcscreen: ");
+  // The view moved as far as it takes to show the cursor; the hint is in its top right corner.
+  EXPECT_EQ(s.encoder.view_col(), 11);
+  EXPECT_EQ(s.encoder.view_row(), 0);
+  EXPECT_TRUE(s.row_text(0).ends_with("60x20 of 80x25: Shift+Alt+arrows pan ")) << s.row_text(0);
+  EXPECT_TRUE(s.judge.cursor_visible());
+  EXPECT_EQ(s.judge.cursor_col(), 59);
+  EXPECT_EQ(s.show(), "");  // nothing changed: the hint stays
 
-  s.session.client().set_cursor(5, 3);
-  s.session.client().write_text(0, 18, "bottom row of the view", kYellowOnBlue);
+  s.now += TerminalEncoder::kHintTime;
   s.show();
-  EXPECT_EQ(s.differences(60, 19), "");
+  EXPECT_EQ(s.differences(60, 20), "");  // the hint is gone
+
+  // Panning down brings the screen's last row, the status line, onto the terminal's last.
+  s.encoder.pan(0, 8);
+  s.show();
+  EXPECT_EQ(s.encoder.view_row(), 5);
+  EXPECT_EQ(s.differences(60, 20), "");
+  EXPECT_EQ(s.row_text(19).substr(0, 4), "line");  // "the status line" from column 11
+
+  // The cursor moving out of the view takes it along again.
+  s.session.client().set_cursor(5, 3);
+  s.show();
+  EXPECT_EQ(s.encoder.view_col(), 5);
+  EXPECT_EQ(s.encoder.view_row(), 3);
+  EXPECT_EQ(s.differences(60, 20), "");
   EXPECT_TRUE(s.judge.cursor_visible());
 }
 

@@ -165,12 +165,16 @@ TEST_P(EncoderUnderTerminal, TerminalEqualsTheDisplayAfterEveryFrame) {
   const int rows = session.machine().text_rows();
   const int term_cols = c.term_cols > 0 ? c.term_cols : cols;
   const int term_rows = c.term_rows > 0 ? c.term_rows : rows;
-  // A smaller terminal shows what fits above its last row, which holds a note.
+  // A smaller terminal shows a view of what fits, which follows the cursor.
   const int view_cols = std::min(cols, term_cols);
-  const int view_rows = term_cols < cols || term_rows < rows ? term_rows - 1 : rows;
+  const int view_rows = std::min(rows, term_rows);
   TerminalCaps caps{c.depth, false, term_cols, term_rows};
   caps.repeat_any_character = c.seed % 2 == 0;  // box characters repeated, or written out
   TerminalEncoder encoder(caps);
+  // Every look at the clock is three seconds on: the hint of a small terminal is gone by the
+  // time the frame is made.
+  TerminalEncoder::Clock::time_point now{};
+  encoder.set_clock([&now] { return now += std::chrono::seconds(3); });
   VtermJudge judge(term_cols, term_rows);
   RandomScreenWork work(session, c.seed);
   int frames = 0;
@@ -182,7 +186,9 @@ TEST_P(EncoderUnderTerminal, TerminalEqualsTheDisplayAfterEveryFrame) {
       ASSERT_TRUE(bytes.starts_with("\x1b[?2026h")) << "frame " << frames;
       ASSERT_TRUE(bytes.ends_with("\x1b[?2026l")) << "frame " << frames;
     }
-    ASSERT_EQ(text_differences(session.machine(), judge, c.depth, view_cols, view_rows), "")
+    ASSERT_EQ(text_differences(session.machine(), judge, c.depth, view_cols, view_rows,
+                               encoder.view_col(), encoder.view_row()),
+              "")
         << "frame " << frames << ": " << escaped(bytes);
   };
   work.frame = send_frame;

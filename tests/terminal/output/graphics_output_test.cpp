@@ -81,7 +81,10 @@ std::string half_block_differences(const RgbImage& picture, const VtermJudge& ju
 
 TEST(GraphicsInATerminal, HalfBlocksShowThePictureAtTheTerminalsSize) {
   GraphicsScreen s;
-  TerminalEncoder encoder(TerminalCaps{ColourDepth::kTrueColour, false, 80, 30});
+  TerminalEncoder encoder(TerminalCaps{.colours = ColourDepth::kTrueColour,
+                                       .cols = 80,
+                                       .rows = 30,
+                                       .graphics = GraphicsView::kBlocks});
   VtermJudge judge(80, 30);
   const std::string first = encoder.update(s.session.machine());
   judge.feed(first);
@@ -113,7 +116,8 @@ TEST(GraphicsInATerminal, HalfBlocksShowThePictureAtTheTerminalsSize) {
 TEST(GraphicsInATerminal, HalfBlocksTakeTheNearestColoursOfFewerColourTerminals) {
   for (const ColourDepth depth : {ColourDepth::k256, ColourDepth::k16}) {
     GraphicsScreen s;
-    TerminalEncoder encoder(TerminalCaps{depth, false, 80, 30});
+    TerminalEncoder encoder(
+        TerminalCaps{.colours = depth, .cols = 80, .rows = 30, .graphics = GraphicsView::kBlocks});
     VtermJudge judge(80, 30);
     judge.feed(encoder.update(s.session.machine()));
     EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 80, 30, depth), "")
@@ -123,7 +127,10 @@ TEST(GraphicsInATerminal, HalfBlocksTakeTheNearestColoursOfFewerColourTerminals)
 
 TEST(GraphicsInATerminal, HalfBlocksFollowATerminalOfAnotherSize) {
   GraphicsScreen s;
-  TerminalEncoder encoder(TerminalCaps{ColourDepth::kTrueColour, false, 80, 30});
+  TerminalEncoder encoder(TerminalCaps{.colours = ColourDepth::kTrueColour,
+                                       .cols = 80,
+                                       .rows = 30,
+                                       .graphics = GraphicsView::kBlocks});
   encoder.update(s.session.machine());
   encoder.resize(160, 60);
   VtermJudge judge(160, 60);

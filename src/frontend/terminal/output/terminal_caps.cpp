@@ -23,6 +23,29 @@ ColourDepth colour_depth_from_environment(const char* term, const char* colorter
   return ColourDepth::k256;
 }
 
+std::optional<GraphicsView> graphics_view_named(std::string_view name) {
+  if (name == "auto") return GraphicsView::kAuto;
+  if (name == "text") return GraphicsView::kText;
+  if (name == "blocks") return GraphicsView::kBlocks;
+  if (name == "sixel") return GraphicsView::kSixel;
+  if (name == "kitty") return GraphicsView::kKitty;
+  return std::nullopt;
+}
+
+GraphicsView graphics_view_of(const TerminalCaps& caps) {
+  switch (caps.graphics) {
+    case GraphicsView::kAuto:
+      return caps.sixel ? GraphicsView::kSixel : GraphicsView::kText;
+    case GraphicsView::kKitty:
+      return GraphicsView::kText;  // not spoken yet
+    case GraphicsView::kSixel:
+    case GraphicsView::kText:
+    case GraphicsView::kBlocks:
+      break;
+  }
+  return caps.graphics;
+}
+
 bool repeat_any_character_from_environment(const char* term, const char* tmux) {
   if (tmux != nullptr && tmux[0] != '\0') return false;
   if (colour_depth_from_environment(term, nullptr) == ColourDepth::k16) return false;

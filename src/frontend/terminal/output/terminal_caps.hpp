@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace pcscreen::frontend::terminal {
 
 // How many colours the terminal shows: its sixteen standard ones, the xterm 256-colour
 // palette, or any 24-bit colour.
 enum class ColourDepth { k16, k256, kTrueColour };
+
+// How a graphics screen goes to the terminal: its text recovered as characters (pictures as
+// block symbols), the whole picture as block symbols, as a sixel image, as a kitty graphics
+// image; `auto` takes kitty, then sixel, where the terminal speaks them, and text otherwise.
+enum class GraphicsView { kAuto, kText, kBlocks, kSixel, kKitty };
 
 // What the terminal can do, and its size in cells.
 struct TerminalCaps {
@@ -20,7 +28,15 @@ struct TerminalCaps {
   // REP (CSI n b) repeats any character, box and block characters too, as xterm, VTE, kitty
   // and libvterm do. Without it only ASCII characters are repeated: tmux repeats nothing else.
   bool repeat_any_character = false;
+  GraphicsView graphics = GraphicsView::kAuto;
 };
+
+// The view of a name the command line takes: text, blocks, sixel, kitty or auto.
+std::optional<GraphicsView> graphics_view_named(std::string_view name);
+
+// The view `caps.graphics` comes to on this terminal: `auto` as above; a view asked for by
+// name is that view.
+GraphicsView graphics_view_of(const TerminalCaps& caps);
 
 // The colour depth that TERM and COLORTERM (null when unset) describe: 24-bit when COLORTERM
 // says "truecolor" or "24bit"; the 16 standard colours on the Linux console and terminals of

@@ -46,7 +46,11 @@ TermColour common_background(const CellGrid& grid) {
 }  // namespace
 
 TerminalEncoder::TerminalEncoder(TerminalCaps caps)
-    : caps_(caps), reader_(caps.colours), half_blocks_(caps.colours), writer_(writer_options()) {}
+    : caps_(caps),
+      reader_(caps.colours),
+      half_blocks_(caps.colours),
+      recovered_(caps.colours, BlockSymbols::kQuadrants),
+      writer_(writer_options()) {}
 
 ScreenWriter::Options TerminalEncoder::writer_options() const {
   // The Linux console and terminals of its kind, which have sixteen colours, lack REP and
@@ -82,8 +86,21 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
   writer_.out().clear();
   writer_.out().reserve(16384);  // kept from frame to frame
   if (caps_.cols > 0 && caps_.rows > 0) {
+    const GraphicsView view = graphics_view_of(caps_);
     if (reader_.read_text(machine, text_)) {
-      update_text();
+      update_text(text_, Showing::kText);
+    } else if (view == GraphicsView::kText &&
+               (!(valid_ && showing_ == Showing::kRecoveredText) ||
+                reader_.picture_changed(machine)) &&
+               recovered_.read(machine, recovered_text_)) {
+      update_text(recovered_text_, Showing::kRecoveredText);
+    } else if (view == GraphicsView::kText && valid_ && showing_ == Showing::kRecoveredText) {
+      // Nothing changed on the graphics screen the terminal shows as text, but the view may
+      // have moved or its hint be due to go.
+      const bool hint_due = hint_shown_ && now_() >= hint_until_;
+      if (hint_due || view_col_ != shown_col_ || view_row_ != shown_row_) {
+        update_text(recovered_text_, Showing::kRecoveredText);
+      }
     } else {
       // The picture is drawn again only when the planes or registers changed since the last
       // look, or the terminal does not show it.
@@ -92,7 +109,7 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
           valid_ && (showing_ == Showing::kHalfBlocks || showing_ == Showing::kSixel);
       if (changed || !shown) {
         const RgbImage picture = DisplayReader::read_picture(machine);
-        if (caps_.sixel) {
+        if (view == GraphicsView::kSixel) {
           update_sixel(picture);
         } else {
           update_half_blocks(picture);
@@ -111,38 +128,77 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
   return frame;
 }
 
-void TerminalEncoder::update_text() {
-  const CellGrid& screen = text_.grid;
+void TerminalEncoder::pan(int cols, int rows) {
+  view_col_ += cols;
+  view_row_ += rows;
+}
+
+void TerminalEncoder::follow(int col, int row) {
+  // The view moves only as far as it takes to show the cell.
+  const int cols = std::min(screen_cols_, caps_.cols);
+  const int rows = std::min(screen_rows_, caps_.rows);
+  if (col < view_col_) view_col_ = col;
+  if (col >= view_col_ + cols) view_col_ = col - cols + 1;
+  if (row < view_row_) view_row_ = row;
+  if (row >= view_row_ + rows) view_row_ = row - rows + 1;
+}
+
+void TerminalEncoder::update_text(const TextSnapshot& text, Showing showing) {
+  const CellGrid& screen = text.grid;
   const bool clipped = screen.cols > caps_.cols || screen.rows > caps_.rows;
   const int cols = std::min(screen.cols, caps_.cols);
-  // A clipped screen leaves the terminal's last row to the note that says so.
-  const int rows = std::min(screen.rows, clipped && caps_.rows > 1 ? caps_.rows - 1 : caps_.rows);
+  const int rows = std::min(screen.rows, caps_.rows);
+
+  const bool fresh =
+      !valid_ || showing_ != showing || screen_cols_ != screen.cols || screen_rows_ != screen.rows;
+  if (fresh) {
+    screen_cols_ = screen.cols;
+    screen_rows_ = screen.rows;
+    hint_until_ = clipped ? now_() + kHintTime : Clock::time_point{};
+  }
+  // A terminal smaller than the screen shows a view of it that follows the cursor whenever it
+  // moves, and the pan keys otherwise.
+  const CursorState& cursor = text.cursor;
+  const bool cursor_moved = cursor.row != last_cursor_.row || cursor.col != last_cursor_.col ||
+                            cursor.visible != last_cursor_.visible;
+  last_cursor_ = cursor;
+  if (cursor_moved && cursor.visible) follow(cursor.col, cursor.row);
+  view_col_ = std::clamp(view_col_, 0, screen.cols - cols);
+  view_row_ = std::clamp(view_row_, 0, screen.rows - rows);
+  const bool hint = clipped && now_() < hint_until_;
+  const bool moved = view_col_ != shown_col_ || view_row_ != shown_row_ || hint != hint_shown_;
+  shown_col_ = view_col_;
+  shown_row_ = view_row_;
+  hint_shown_ = hint;
+
   const CellGrid* view = &screen;
-  if (cols != screen.cols || rows != screen.rows) {
+  if (clipped || hint) {
     if (view_.cols != cols || view_.rows != rows) view_ = CellGrid(cols, rows, kUnknownCell);
     for (int r = 0; r < rows; ++r)
-      std::copy_n(screen.row(r), cols, view_.row(r));
+      std::copy_n(screen.row(view_row_ + r) + view_col_, cols, view_.row(r));
+    if (hint) {
+      // The hint sits in the view's top right corner, as much of it as the width takes.
+      std::string note = " " + std::to_string(cols) + "x" + std::to_string(rows) + " of " +
+                         std::to_string(screen.cols) + "x" + std::to_string(screen.rows) +
+                         ": Shift+Alt+arrows pan ";
+      note.resize(std::min(note.size(), static_cast<std::size_t>(cols)));
+      const int first = cols - static_cast<int>(note.size());
+      const TermColour ink = term_colour(Rgb{0, 0, 0}, caps_.colours);
+      const TermColour paper = term_colour(Rgb{0xFF, 0xFF, 0x55}, caps_.colours);
+      for (std::size_t i = 0; i < note.size(); ++i) {
+        view_.at(first + static_cast<int>(i), 0) =
+            make_cell(static_cast<char32_t>(note[i]), ink, paper, false, false);
+      }
+    }
     view = &view_;
   }
 
-  const bool fresh = !valid_ || showing_ != Showing::kText || screen_cols_ != screen.cols ||
-                     screen_rows_ != screen.rows;
   if (fresh) {
-    start(Showing::kText);
-    screen_cols_ = screen.cols;
-    screen_rows_ = screen.rows;
+    start(showing);
     // Where the screen covers the whole terminal, the clear leaves its commonest background
     // and the blanks of that colour need no writing; elsewhere the terminal keeps its own.
     const bool covers = cols == caps_.cols && rows == caps_.rows;
     writer_.clear(cols, rows, covers ? common_background(*view) : kDefaultColour);
-    if (clipped && caps_.rows > 1) {
-      std::string note = "pcscreen: " + std::to_string(caps_.cols) + "x" +
-                         std::to_string(caps_.rows) + " shows part of the " +
-                         std::to_string(screen.cols) + "x" + std::to_string(screen.rows) +
-                         " screen; enlarge the terminal to see it all";
-      note.resize(std::min(note.size(), static_cast<std::size_t>(std::max(caps_.cols - 1, 0))));
-      writer_.write_note(caps_.rows - 1, 0, note);
-    }
   }
 
   // The rows to bring up to date: those whose cells changed since the last frame (every row
@@ -150,7 +206,7 @@ void TerminalEncoder::update_text() {
   dirty_.assign(static_cast<std::size_t>(rows), false);
   int dirty = 0;
   for (int r = 0; r < rows; ++r) {
-    const bool changed = fresh || text_.row_changed(r);
+    const bool changed = fresh || moved || text.row_changed(view_row_ + r);
     dirty_[static_cast<std::size_t>(r)] = changed;
     dirty += changed ? 1 : 0;
   }
@@ -174,9 +230,12 @@ void TerminalEncoder::update_text() {
     if (dirty_[static_cast<std::size_t>(r)]) writer_.paint_row(r, view->row(r));
   }
 
-  CursorState cursor = text_.cursor;
-  cursor.visible = cursor.visible && cursor.row < rows && cursor.col < cols;
-  writer_.place_cursor(cursor);
+  CursorState placed = cursor;
+  placed.row -= view_row_;
+  placed.col -= view_col_;
+  placed.visible = placed.visible && placed.row >= 0 && placed.col >= 0 && placed.row < rows &&
+                   placed.col < cols;
+  writer_.place_cursor(placed);
 }
 
 void TerminalEncoder::update_half_blocks(const RgbImage& picture) {

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "frontend/render/rgb_image.hpp"
 #include "frontend/terminal/output/display_snapshot.hpp"
 #include "frontend/terminal/output/half_blocks.hpp"
+#include "frontend/terminal/output/recovered_text.hpp"
 #include "frontend/terminal/output/screen_writer.hpp"
 #include "frontend/terminal/output/terminal_caps.hpp"
 
@@ -21,9 +24,10 @@ namespace pcscreen::frontend::terminal {
 // Text modes go cell for cell, the screen at the terminal's top left: characters as UTF-8
 // (the PC's box and block characters as Unicode's), colours at the terminal's depth, blink as
 // SGR 5, the hardware cursor placed, shaped and shown or hidden. A terminal smaller than the
-// screen shows the part that fits and a one-line note at its foot. Graphics modes go as a
-// sixel image where the terminal draws them, otherwise as upper half blocks in the terminal's
-// whole size.
+// screen shows a view of it that follows the cursor, that pan() moves, and that says so for
+// two seconds in its top right corner. Graphics modes go as the
+// caps' graphics view says: their text recovered cell for cell (through the same cell diff as
+// text modes), a sixel image, or upper half blocks in the terminal's whole size.
 class TerminalEncoder {
  public:
   explicit TerminalEncoder(TerminalCaps caps);
@@ -40,10 +44,25 @@ class TerminalEncoder {
 
   const TerminalCaps& caps() const { return caps_; }
 
- private:
-  enum class Showing { kNothing, kText, kHalfBlocks, kSixel };
+  // The view of a screen larger than the terminal: its top left cell on the screen. When the
+  // cursor moves the view moves with it as far as it takes to show it; pan() moves it by
+  // cells, follow() brings a cell into it; the next update shows it, kept inside the screen.
+  int view_col() const { return view_col_; }
+  int view_row() const { return view_row_; }
+  void pan(int cols, int rows);
+  void follow(int col, int row);
+  // Whether the view is smaller than the screen it shows, as of the last update.
+  bool clipped() const { return screen_cols_ > caps_.cols || screen_rows_ > caps_.rows; }
 
-  void update_text();
+  // The clock the hint is timed by (tests give their own).
+  using Clock = std::chrono::steady_clock;
+  void set_clock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+  static constexpr Clock::duration kHintTime = std::chrono::seconds(2);
+
+ private:
+  enum class Showing { kNothing, kText, kRecoveredText, kHalfBlocks, kSixel };
+
+  void update_text(const TextSnapshot& text, Showing showing);
   void update_half_blocks(const RgbImage& picture);
   void update_sixel(const RgbImage& picture);
   void start(Showing showing);
@@ -52,15 +71,25 @@ class TerminalEncoder {
   TerminalCaps caps_;
   DisplayReader reader_;
   HalfBlockPainter half_blocks_;
+  RecoveredText recovered_;
   ScreenWriter writer_;
   Showing showing_ = Showing::kNothing;
   bool valid_ = false;
-  TextSnapshot text_;    // the screen just read
-  CellGrid view_;        // the part of it the terminal shows
-  int screen_cols_ = 0;  // the size of the text screen the terminal shows now
+  TextSnapshot text_;            // the screen just read
+  TextSnapshot recovered_text_;  // the graphics screen's text just read
+  CellGrid view_;                // the part of it the terminal shows
+  int screen_cols_ = 0;          // the size of the text screen the terminal shows now
   int screen_rows_ = 0;
   RgbImage sixel_picture_;   // the picture the sixel image on the terminal shows
   std::vector<bool> dirty_;  // the rows this frame brings up to date
+  int view_col_ = 0;         // the view's top left cell on the screen
+  int view_row_ = 0;
+  int shown_col_ = 0;  // where the terminal shows it from now
+  int shown_row_ = 0;
+  CursorState last_cursor_;
+  Clock::time_point hint_until_{};
+  bool hint_shown_ = false;
+  std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
 };
 
 }  // namespace pcscreen::frontend::terminal

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "frontend/cli/graphics_option.hpp"
+
+#include <CLI/CLI.hpp>
+
+namespace pcscreen::frontend {
+
+void add_graphics_option(CLI::App& command, std::string& view) {
+  command
+      .add_option("--graphics", view,
+                  "live in a terminal: the graphics mode as its text read back (text), as block "
+                  "symbols (blocks), as a sixel image (sixel); auto takes sixel where the "
+                  "terminal draws it, text otherwise")
+      ->type_name("VIEW")
+      ->check(CLI::IsMember({"text", "blocks", "sixel", "auto"}))
+      ->default_str("auto");
+}
+
+}  // namespace pcscreen::frontend

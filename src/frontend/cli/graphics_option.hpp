@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace pcscreen::frontend {
+
+// --graphics text|blocks|sixel|auto: how a live terminal shows the graphics mode.
+void add_graphics_option(CLI::App& command, std::string& view);
+
+}  // namespace pcscreen::frontend

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#include "frontend/web/live_page.hpp"
+
+#include "frontend/web/page_frame.hpp"
+#include "frontend/web/web_front_end.hpp"
+#include "host/session.hpp"
+#include "live/run_loop.hpp"
+#include "live/wall_clock.hpp"
+
+namespace pcscreen::frontend::web {
+
+PageRunEnd run_session_on_page(host::Session& session, const live::Application& application) {
+  PageFrame frame;
+  WebFrontEnd front_end(frame);
+  live::SteadyWallClock clock;
+  live::RunLoop loop(session, front_end, clock);
+  const int status = loop.run(application);
+  if (loop.input_ended()) return {.status = status, .stopped = true};
+  front_end.present(session.machine());
+  return {.status = status};
+}
+
+}  // namespace pcscreen::frontend::web

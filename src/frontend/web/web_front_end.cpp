@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: MIT
+#include "frontend/web/web_front_end.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frame_reader.hpp"
+#include "frontend/render/screen_dump.hpp"
+#include "frontend/window/sdl_scancode_map.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/mouse/mouse_driver.hpp"
+#include "pc/sound/speaker.hpp"
+
+// The page's side of the front end (web/page_events.js sets Module.page). Without a page
+// (headless under Node) nobody can type: the run ends at its first wait.
+
+// clang-format off
+EM_ASYNC_JS(int, pcscreen_page_wait, (int milliseconds), {
+  if (!Module.page) return -1;
+  return await Module.page.wait(milliseconds);
+});
+
+EM_JS(int, pcscreen_page_next, (std::int32_t* numbers, char* text, int capacity), {
+  if (!Module.page) return 0;
+  return Module.page.next(numbers, text, capacity);
+});
+
+EM_JS(void, pcscreen_page_frame, (const std::uint8_t* pixels, int width, int height, int first,
+                                  int count), {
+  if (Module.page) Module.page.frame(pixels, width, height, first, count);
+});
+
+EM_JS(void, pcscreen_page_tone, (double frequency, double seconds), {
+  if (Module.page) Module.page.tone(frequency, seconds);
+});
+// clang-format on
+
+namespace pcscreen::frontend::web {
+
+namespace {
+
+constexpr int kTextCapacity = 64 * 1024;
+
+std::optional<pc::MouseButton> pc_button(std::int32_t button) {
+  switch (button) {
+    case 0:
+      return pc::MouseButton::kLeft;
+    case 1:
+      return pc::MouseButton::kRight;
+    case 2:
+      return pc::MouseButton::kMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
+void deliver_codes(const window::ScanCodeSequence& codes, live::InputSink& sink) {
+  if (codes.size == 0) return;
+  sink.deliver(live::ScanCodes{{codes.codes().begin(), codes.codes().end()}});
+}
+
+}  // namespace
+
+void PageInput::set_geometry(bool cells, int unit_width, int unit_height, bool mouse_present) {
+  cells_ = cells;
+  unit_width_ = unit_width;
+  unit_height_ = unit_height;
+  mouse_present_ = mouse_present;
+}
+
+bool PageInput::handle(const PageEvent& event, const std::vector<char>& text,
+                       live::InputSink& sink) {
+  switch (event.kind) {
+    case PageEventKind::kKey: {
+      const auto code = static_cast<SDL_Scancode>(event.a);
+      const bool down = event.b != 0;
+      if (!down && held_.erase(event.a) == 0) return true;  // went down before the page had it
+      const window::HeldModifiers held{(event.c & 1) != 0, (event.c & 2) != 0, (event.c & 4) != 0};
+      const std::optional<window::ScanCodeSequence> codes = window::pc_scan_codes(code, down, held);
+      if (!codes) return true;
+      if (down) held_.insert(event.a);
+      deliver_codes(*codes, sink);
+      return true;
+    }
+    case PageEventKind::kMouseMove: {
+      if (!mouse_present_ || unit_width_ <= 0 || unit_height_ <= 0) return true;
+      const live::MouseMove move{std::max(event.a, 0) / unit_width_,
+                                 std::max(event.b, 0) / unit_height_,
+                                 cells_ ? live::MouseUnit::kCell : live::MouseUnit::kPixel};
+      if (move == last_move_) return true;
+      last_move_ = move;
+      sink.deliver(move);
+      return true;
+    }
+    case PageEventKind::kButton:
+      if (!mouse_present_) return true;
+      if (const std::optional<pc::MouseButton> button = pc_button(event.a))
+        sink.deliver(live::MouseButtonChange{*button, event.b != 0});
+      return true;
+    case PageEventKind::kWheel:
+      if (event.a != 0)
+        sink.deliver(
+            live::Wheel{std::clamp(event.a, -live::Wheel::kMaxSteps, live::Wheel::kMaxSteps)});
+      return true;
+    case PageEventKind::kText:
+      sink.deliver(live::TextInput{std::string(text.data())});
+      return true;
+    case PageEventKind::kKeyName:
+      sink.deliver(live::KeyPress{std::string(text.data())});
+      return true;
+    case PageEventKind::kReleaseAll:
+      release_all(sink);
+      return true;
+    case PageEventKind::kStop:
+      return false;
+    case PageEventKind::kNone:
+      return true;
+  }
+  return true;
+}
+
+void PageInput::release_all(live::InputSink& sink) {
+  const std::set<int> keys = std::move(held_);
+  held_.clear();
+  for (const int key : keys) {
+    if (const auto codes = window::pc_scan_codes(static_cast<SDL_Scancode>(key), false))
+      deliver_codes(*codes, sink);
+  }
+}
+
+WebFrontEnd::WebFrontEnd(PageFrame& frame)
+    : frame_(frame), renderer_(RenderOptions{.cursor = false}), text_(kTextCapacity, '\0') {}
+
+void WebFrontEnd::present(pc::Machine& machine) {
+  listen_to_speaker(machine);
+  const DisplayHardware hardware = display_hardware_of(machine);
+  const ScreenPicture& picture = renderer_.render(hardware);
+  LineBand band = renderer_.changed_lines();
+  if (picture.image.width() != frame_.width() || picture.image.height() != frame_.height())
+    band = LineBand{0, picture.image.height()};
+
+  window::Overlay overlay;
+  const bool mouse = machine.mouse().present();
+  if (picture.text) {
+    if (const std::optional<TextFrame> frame = current_text_frame(machine)) {
+      overlay = window::text_overlay(*frame, *picture.text, window::blink_phase(machine.ticks()));
+      input_.set_geometry(true, frame->cell_width * frame->dot_width,
+                          frame->cell_height * frame->line_repeat, mouse);
+    }
+  } else if (const std::optional<PlanarFrame> planar = read_planar_frame(hardware)) {
+    input_.set_geometry(false, std::max(planar->dot_width, 1),
+                        std::max(planar->lines_per_memory_line, 1), mouse);
+  }
+  if (overlay != overlay_) {
+    band = unite(band, unite(window::overlay_lines(overlay_), window::overlay_lines(overlay)));
+    overlay_ = std::move(overlay);
+  }
+  if (band.empty()) return;
+  if (overlay_.empty()) {
+    frame_.copy(picture.image, band);
+  } else {
+    RgbImage shown = picture.image;
+    window::paint_overlay(overlay_, band, shown);
+    frame_.copy(shown, band);
+  }
+  const LineBand changed = frame_.take_changes();
+  pcscreen_page_frame(frame_.pixels(), frame_.width(), frame_.height(), changed.first,
+                      changed.count);
+}
+
+void WebFrontEnd::listen_to_speaker(const pc::Machine& machine) {
+  const pc::Speaker& speaker = const_cast<pc::Machine&>(machine).speaker();
+  const auto& ended = speaker.tones();
+  for (; tones_seen_ < ended.size(); ++tones_seen_) {
+    const pc::Speaker::Tone& tone = ended[tones_seen_];
+    // A tone heard sounding at the last look already plays; its end is a stop.
+    const double seconds = sounding_ ? -1.0 : static_cast<double>(tone.duration_ns) / 1e9;
+    pcscreen_page_tone(tone.frequency_hz, seconds);
+    sounding_ = false;
+  }
+  if (const std::optional<pc::Speaker::Tone> now = speaker.current_tone(); now && !sounding_) {
+    pcscreen_page_tone(now->frequency_hz, 0.0);
+    sounding_ = true;
+  }
+}
+
+bool WebFrontEnd::wait_for_input(live::InputSink& sink, live::Clock::time_point deadline) {
+  if (stopped_) return false;
+  const auto left = deadline - live::Clock::now();
+  const int ms = left <= live::Clock::duration::zero()
+                     ? 0
+                     : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  if (pcscreen_page_wait(ms) < 0) {
+    stopped_ = true;
+    return false;
+  }
+  std::int32_t numbers[4] = {};
+  for (;;) {
+    const int kind = pcscreen_page_next(numbers, text_.data(), kTextCapacity);
+    if (kind == 0) return true;
+    const PageEvent event{static_cast<PageEventKind>(kind), numbers[0], numbers[1], numbers[2]};
+    if (!input_.handle(event, text_, sink)) {
+      stopped_ = true;
+      return false;
+    }
+  }
+}
+
+}  // namespace pcscreen::frontend::web

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// The editor's files live in the module's own file system, under /files: nothing leaves the
+// page unless the user saves it to the computer.
+
+// Puts {name, bytes} there and gives its path (bytes null: a new file, made when saved).
+export function placeFile(m, { name, bytes }) {
+  const base = String(name).replace(/^.*[\\/]/, '') || 'untitled.txt';
+  if (!m.FS.analyzePath('/files').exists) m.FS.mkdir('/files');
+  const path = `/files/${base}`;
+  if (bytes) m.FS.writeFile(path, bytes);
+  else if (m.FS.analyzePath(path).exists) m.FS.unlink(path);
+  return path;
+}
+
+// The file's bytes and modification time, or null while it does not exist.
+export function fileState(m, path) {
+  const found = m.FS.analyzePath(path);
+  if (!found.exists) return null;
+  return { bytes: m.FS.readFile(path), time: m.FS.stat(path).mtime.getTime() };
+}

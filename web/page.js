@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The page: what runs and on which PC, from the controls and the URL (?app=edit&adapter=ega&
+// rows=43&options=G), the editor's files from and back to the computer, sound and full screen.
+import { fileState } from './lib/files.js';
+import { run } from './lib/live.js';
+import { EVENT } from './lib/page_bridge.js';
+import { Speaker } from './lib/speaker.js';
+
+const $ = (id) => document.getElementById(id);
+const canvas = $('screen');
+const controls = { app: $('app'), adapter: $('adapter'), rows: $('rows'), options: $('options') };
+const speaker = new Speaker();
+const state = { live: null, file: null, handle: null, savedTime: 0, edited: false, saves: [] };
+window.pcscreenPage = state;  // for the page's tests: the live run and what was saved
+
+function fromUrl() {
+  const query = new URLSearchParams(location.search);
+  for (const [name, control] of Object.entries(controls)) {
+    const value = query.get(name);
+    if (value !== null) control.value = value;
+  }
+  $('aspect').checked = query.get('aspect') === '1';
+}
+
+function toUrl() {
+  const query = new URLSearchParams();
+  for (const [name, control] of Object.entries(controls)) if (control.value) query.set(name, control.value);
+  if ($('aspect').checked) query.set('aspect', '1');
+  history.replaceState(null, '', `?${query}`);
+}
+
+function showMessage(text) {
+  $('message').textContent = text;
+  $('message').classList.toggle('shown', Boolean(text));
+}
+
+async function start() {
+  toUrl();
+  showMessage('');
+  const app = controls.app.value;
+  try {
+    state.live = await run(canvas, app, {
+      adapter: controls.adapter.value, rows: Number(controls.rows.value), options: controls.options.value,
+      file: state.file, aspect: $('aspect').checked, speaker,
+    });
+    state.savedTime = fileState(state.live.module, state.live.path || '/none')?.time || 0;
+    state.edited = false;
+    $('save').disabled = app !== 'edit';
+    if (app !== 'demo' && app !== 'testcard') canvas.focus();
+    const live = state.live;
+    live.done.then((status) => {
+      if (state.live === live && app !== 'demo' && app !== 'testcard')
+        showMessage(`${app} ended with status ${status}. Choose Run to start it again.`);
+    }, (error) => showMessage(String(error.message || error)));
+  } catch (error) {
+    showMessage(String(error.message || error));
+  }
+}
+
+// A save in the editor writes its file in the module's files: it goes on to the computer,
+// through the File System Access handle it came from, or as a download.
+async function deliverSave(force = false) {
+  const live = state.live;
+  if (!live || live.app !== 'edit') return;
+  const saved = fileState(live.module, live.path);
+  if (!saved || (!force && saved.time === state.savedTime)) return;
+  state.savedTime = saved.time;
+  state.edited = false;
+  const name = live.path.replace(/^.*\//, '');
+  state.saves.push({ name, bytes: saved.bytes });
+  if (state.handle?.createWritable) {
+    const writable = await state.handle.createWritable();
+    await writable.write(saved.bytes);
+    await writable.close();
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([saved.bytes], { type: 'application/octet-stream' }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+async function openFile(file, handle = null) {
+  state.file = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+  state.handle = handle;
+  controls.app.value = 'edit';
+  await start();
+}
+
+for (const control of [...Object.values(controls), $('aspect')]) control.addEventListener('change', start);
+$('aspect').addEventListener('change', () => state.live?.view.setAspect($('aspect').checked));
+$('fullscreen').addEventListener('click', () => state.live?.view.fullScreen());
+$('mute').addEventListener('click', () => {
+  speaker.setMuted(!speaker.muted);
+  $('mute').textContent = speaker.muted ? 'Unmute' : 'Mute';
+});
+$('break').addEventListener('click', () => {
+  state.live?.bridge.push(EVENT.keyName, 0, 0, 0, 'Ctrl+Break');
+  canvas.focus();
+});
+$('file').addEventListener('click', async (e) => {
+  // Where the browser has the File System Access API, a save goes back into the same file.
+  if (!window.showOpenFilePicker) return;
+  e.preventDefault();
+  try {
+    const [handle] = await window.showOpenFilePicker();
+    await openFile(await handle.getFile(), handle);
+  } catch { /* the user cancelled */ }
+});
+$('file').addEventListener('change', (e) => { if (e.target.files[0]) openFile(e.target.files[0]); });
+$('save').addEventListener('click', () => deliverSave(true));
+$('stage').addEventListener('dragover', (e) => e.preventDefault());
+$('stage').addEventListener('drop', (e) => {
+  e.preventDefault();
+  if (e.dataTransfer.files[0]) openFile(e.dataTransfer.files[0]);
+});
+// The AudioContext may start only on a gesture; keys typed count as edits for the warning.
+for (const type of ['pointerdown', 'keydown']) {
+  window.addEventListener(type, (e) => {
+    speaker.start();
+    if (type === 'keydown' && state.live?.app === 'edit' && !e.key.startsWith('F')) state.edited = true;
+  }, true);
+}
+canvas.addEventListener('pcscreen-frame', () => deliverSave());
+window.addEventListener('beforeunload', (e) => {
+  if (state.live?.app === 'edit' && !state.live.finished && state.edited) {
+    e.preventDefault();
+    e.returnValue = '';
+  }
+});
+
+fromUrl();
+start();
