@@ -273,6 +273,14 @@ class PCSCREEN_API Session {
   [[nodiscard]] std::uint16_t get_key();
   [[nodiscard]] bool key_ready();
   [[nodiscard]] std::int16_t flush_keys();
+  // The keyboard BIOS itself (interrupt 16h), for the keys FN_GET_KEY has no code for: the
+  // key word, scan code in the high byte and character in the low one. `enhanced` uses the
+  // enhanced functions (10h, 11h), which also report F11, F12, Ctrl+Up and the other keys of
+  // the enhanced keyboard; the standard ones (00h, 01h) drop them. The read waits for a key
+  // (headless, throws kInputExhausted when none will come); the peek leaves it in the buffer
+  // and is empty when there is none.
+  [[nodiscard]] std::uint16_t bios_read_key(bool enhanced = true);
+  [[nodiscard]] std::optional<std::uint16_t> bios_peek_key(bool enhanced = true);
   // The records come back zeroed when the driver answers -1 (no mouse).
   [[nodiscard]] MouseStateRecord mouse_state();
   [[nodiscard]] MouseClickRecord mouse_click();
@@ -411,8 +419,12 @@ class SavedRegion {
   ~SavedRegion() {
     if (block_.is_null()) return;
     try {
-      if (session_->run_over()) return;  // the screen stays as it was when the run ended
-      restore();
+      // When the run is over the screen stays as it was, and only the block is given back.
+      if (session_->run_over()) {
+        discard();
+      } else {
+        (void)restore();
+      }
     } catch (...) {
     }
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,28 @@ TEST(KeyCodes, NamesOfTheCodesAPortMeets) {
   EXPECT_EQ(pcscreen::function_key(11), KeyCode::kNone);
   EXPECT_EQ(pcscreen::alt_key('!'), KeyCode::kNone);
   EXPECT_TRUE(std::uint16_t{0x10A} == KeyCode::kDown);
+}
+
+// What FN_GET_KEY answers as 0 or never sees is there in the BIOS's key words.
+TEST(KeyCodes, KeysWithoutACodeAreReadAsBiosKeyWords) {
+  Session session = started();
+  const struct {
+    const char* name;
+    bool enhanced;
+    std::optional<std::uint16_t> word;
+  } kKeys[] = {{"F12", true, 0x8600},
+               {"Alt+F1", false, 0x6800},
+               {"Ctrl+Down", true, 0x91E0},
+               {"Ctrl+Down", false, std::nullopt}};
+  for (const auto& k : kKeys) {
+    session.press_key(k.name);
+    EXPECT_EQ(session.bios_peek_key(k.enhanced), k.word) << k.name;
+    if (k.word) {
+      EXPECT_EQ(session.bios_read_key(k.enhanced), *k.word) << k.name;
+    }
+  }
+  session.press_key("Alt+F1");
+  EXPECT_EQ(session.get_key(), 0);  // the driver's answer for the same key
 }
 
 TEST(Frames, LinesOfEachStyle) {
