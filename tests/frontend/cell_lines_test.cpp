@@ -36,7 +36,8 @@ class CellLinePainters : public testing::TestWithParam<CellCase> {};
 
 // Each dot is the foreground where the glyph (or the underline, or the repeated eighth dot)
 // sets it and the background elsewhere, the same for the portable painter, with and without
-// spilling, and those of every path; without spilling nothing past the cell's bytes is written.
+// spilling, and those of every path, with the second scan lines of a double scan and without;
+// without spilling nothing past the cell's bytes is written.
 TEST_P(CellLinePainters, PaintTheDotsOfTheGlyph) {
   const CellCase& c = GetParam();
   const std::vector<std::uint8_t> rows = all_rows();
@@ -50,27 +51,38 @@ TEST_P(CellLinePainters, PaintTheDotsOfTheGlyph) {
     EXPECT_LE(choice.path, path);
     painters.push_back(choice.paint);
   }
+  constexpr std::ptrdiff_t kTwin = 16 * kStride;  // the second scan lines below the first
   for (std::size_t first = 0; first + 16 <= rows.size(); first += 16) {
-    const CellLines cell{&rows[first], 14, 16, c.nine, c.ninth_repeats, c.underline, &colours};
-    for (const CellLinePainter painter : painters) {
-      for (const bool spill : {false, true}) {
-        std::vector<std::uint8_t> out(16 * kStride, kUntouched);
-        painter(cell, out.data(), kStride, spill);
-        for (int line = 0; line < 16; ++line) {
-          const unsigned glyph = line < 14 ? rows[first + static_cast<std::size_t>(line)] : 0u;
-          for (int dot = 0; dot < width; ++dot) {
-            bool lit =
-                dot < 8 ? ((glyph >> (7 - dot)) & 1u) != 0 : c.ninth_repeats && (glyph & 1u) != 0;
-            if (line == c.underline) lit = true;
-            const Rgb expected = lit ? kForeground : kBackground;
-            const std::uint8_t* pixel = &out[static_cast<std::size_t>(line * kStride + 3 * dot)];
-            ASSERT_EQ(pixel[0], expected.r) << "glyph row " << first + line << " dot " << dot;
-            ASSERT_EQ(pixel[1], expected.g);
-            ASSERT_EQ(pixel[2], expected.b);
-          }
-          if (!spill) {
-            for (int byte = 3 * width; byte < kStride; ++byte)
-              ASSERT_EQ(out[static_cast<std::size_t>(line * kStride + byte)], kUntouched);
+    for (const std::ptrdiff_t twin : {std::ptrdiff_t{0}, kTwin}) {
+      const CellLines cell{&rows[first],    14,          16,       c.nine,
+                           c.ninth_repeats, c.underline, &colours, twin};
+      for (const CellLinePainter painter : painters) {
+        for (const bool spill : {false, true}) {
+          std::vector<std::uint8_t> out(32 * kStride, kUntouched);
+          painter(cell, out.data(), kStride, spill);
+          for (int line = 0; line < 32; ++line) {
+            const bool painted = line < 16 || twin != 0;
+            const int glyph_line = line % 16;
+            const unsigned glyph =
+                glyph_line < 14 ? rows[first + static_cast<std::size_t>(glyph_line)] : 0u;
+            for (int dot = 0; painted && dot < width; ++dot) {
+              bool lit =
+                  dot < 8 ? ((glyph >> (7 - dot)) & 1u) != 0 : c.ninth_repeats && (glyph & 1u) != 0;
+              if (glyph_line == c.underline) lit = true;
+              const Rgb expected = lit ? kForeground : kBackground;
+              const std::uint8_t* pixel = &out[static_cast<std::size_t>(line * kStride + 3 * dot)];
+              ASSERT_EQ(pixel[0], expected.r)
+                  << "glyph row " << first + glyph_line << " line " << line << " dot " << dot;
+              ASSERT_EQ(pixel[1], expected.g);
+              ASSERT_EQ(pixel[2], expected.b);
+            }
+            // Nothing past the cell's bytes without spilling, nothing at all on lines that are
+            // not the cell's.
+            if (!spill || !painted) {
+              for (int byte = painted ? 3 * width : 0; byte < kStride; ++byte)
+                ASSERT_EQ(out[static_cast<std::size_t>(line * kStride + byte)], kUntouched)
+                    << "line " << line << " byte " << byte;
+            }
           }
         }
       }

@@ -28,6 +28,9 @@ struct CellLines {
   bool ninth_repeats = false;           // the ninth dot repeats the eighth (line characters)
   int underline = -1;                   // the line painted all foreground, or -1
   const CellColours* colours = nullptr;
+  // When not zero, each line is stored again this many bytes further on: the second scan line
+  // of a double-scanned mode, painted from the same registers instead of copied.
+  std::ptrdiff_t twin = 0;
 };
 
 // Paints a cell's lines at `out`, `stride` bytes apart: 24 or 27 bytes a line. With `spill`

@@ -68,7 +68,7 @@ void ScreenWriter::select(const TermCell& cell) {
   const bool blink = !blank && (cell.attrs & kBlink) != 0;
 
   std::string& reset = scratch_;
-  reset.assign("0");
+  reset.assign(1, '0');
   if (underline) add_parameter(reset, "4");
   if (blink) add_parameter(reset, "5");
   if (cell.fg != kAnyColour && cell.fg != kDefaultColour) {

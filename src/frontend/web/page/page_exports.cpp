@@ -80,6 +80,8 @@ live::Application live_application(const PageSetup& setup) {
   if (!entry) throw PageSetupError("no application is called \"" + setup.app + "\"");
   apps::AppArguments arguments{.options = setup.options, .files = {}};
   if (!setup.file.empty()) arguments.files.push_back(setup.file);
+  if (arguments.files.size() < entry->files)
+    throw PageSetupError("the " + setup.app + " application needs a file to work on");
   return entry->make(arguments);
 }
 
