@@ -45,7 +45,7 @@ edit_golden="$root/tests/apps/edit/golden"
 (
   cd "$edit_golden/screens"
   for name in file_menu_by_key edit_menu_by_mouse search_menu_by_f10 view_menu_rows about_box \
-    help_screen palette_dialog go_to_line_dialog find_at_line_end find_across_line_end \
+    help_screen palette_dialog palette_edges go_to_line_dialog find_at_line_end find_across_line_end \
     selection_scrolled selection_sideways black_and_white rows_50; do
     COLORTERM=truecolor NO_COLOR='' "$tool" edit long.txt --script "$name.keys" --ansi - \
       >"$name.ansi" 2>/dev/null
