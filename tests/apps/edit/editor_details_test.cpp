@@ -209,5 +209,28 @@ TEST(PopupRoom, HandsOutWhatItHoldsAndNoMore) {
   EXPECT_EQ(room.take(4096).linear(), first.linear());
 }
 
+// Ctrl+Backspace takes the word before the cursor away (or the selection, when there is one);
+// a file whose first line is empty keeps its CRLF line endings when saved.
+TEST(EditorKeys, CtrlBackspaceAndAFirstEmptyCrLfLine) {
+  TempFolder folder;
+  const struct {
+    const char* bytes;
+    const char* script;
+    const char* saved;
+  } cases[] = {
+      {"one two three\n", "key End\nkey Ctrl+Backspace\nkey F2\n", "one two \n"},
+      {"one two three\n", "key End\nkey Ctrl+Backspace\nkey Ctrl+Backspace\nkey F2\n", "one \n"},
+      {"one two three\n", "key End\nkey Shift+Home\nkey Ctrl+Backspace\nkey F2\n", "\n"},
+      {"\r\nsecond\r\n", "text !\nkey F2\n", "!\r\nsecond\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = folder.file("k.txt");
+    write_bytes(file, c.bytes);
+    const EditRun run = run_editor(file, c.script);
+    EXPECT_TRUE(run.run.script_ended);
+    EXPECT_EQ(testing::read_bytes(file), c.saved) << c.script;
+  }
+}
+
 }  // namespace
 }  // namespace pcscreen::apps::edit

@@ -75,6 +75,7 @@ TEST(Utf8Sequence, TheCodePageShowsWhatItHasAndKeepsTheRest) {
   EXPECT_EQ(codes_from_utf8("\xE2\x82\xAC"), "???");  // well formed, not in the code page
   EXPECT_EQ(codes_from_utf8("\xE2\x28\xA1"), "?(?");  // the refused lead alone
   EXPECT_EQ(codes_from_utf8("\xED\xA0\x80x"), "???x");
+  EXPECT_EQ(codes_from_utf8("a\x7F\x01z"), "a\x7F\x01z") << "every byte below 80h is itself";
   const DecodedText decoded = decode_text(good + "\xED\xA0\x80\n");
   ASSERT_EQ(decoded.format.encoding, Encoding::kUtf8);
   EXPECT_EQ(decoded.raw_bytes, 3u);
