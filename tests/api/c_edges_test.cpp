@@ -416,4 +416,59 @@ TEST(HeadlessRuns, AFailedRunDoesNotFailTheNext) {
   EXPECT_EQ(result.exit_status, 'b');
 }
 
+// --- byte layouts in far memory ---
+
+// A service table written to far memory lies as the driver reads it, field by field at its
+// offset: far pointers as offset then segment, the chunk size a word at 28h.
+TEST(ServiceTableLayout, EveryFieldAtItsOffset) {
+  const SessionPtr s = create(nullptr);
+  pcscreen_host_services table{};
+  const auto far = [](uint16_t n) {
+    return pcscreen_far_ptr{static_cast<uint16_t>(0x1100 + n), static_cast<uint16_t>(0x2200 + n)};
+  };
+  table.alloc = far(1);
+  table.free = far(2);
+  table.break_flag = far(3);
+  table.chunk_bytes = 0x1234;
+  table.handle_alloc = far(4);
+  table.handle_free = far(5);
+  table.handle_lock = far(6);
+  table.handle_unlock = far(7);
+  pcscreen_far_ptr block{};
+  ASSERT_EQ(pcscreen_far_alloc(s.get(), 0x3A, &block), PCSCREEN_OK);
+  ASSERT_EQ(pcscreen_far_write_services(s.get(), block, &table), PCSCREEN_OK);
+  uint8_t bytes[0x3A] = {};
+  ASSERT_EQ(pcscreen_far_read(s.get(), block, bytes, sizeof bytes), PCSCREEN_OK);
+  const auto word_at = [&](std::size_t offset) {
+    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+  };
+  const struct {
+    std::size_t offset;
+    uint16_t n;
+  } pointers[] = {{0x00, 1}, {0x04, 2}, {0x10, 3}, {0x2A, 4}, {0x2E, 5}, {0x32, 6}, {0x36, 7}};
+  for (const auto& p : pointers) {
+    EXPECT_EQ(word_at(p.offset), 0x1100 + p.n) << "offset of the pointer at " << p.offset;
+    EXPECT_EQ(word_at(p.offset + 2), 0x2200 + p.n) << "segment of the pointer at " << p.offset;
+  }
+  EXPECT_EQ(word_at(0x28), 0x1234);
+}
+
+// The host's report counts the driver's calls of each service: the screen images taken at
+// the start are given back at the end.
+TEST(HostReport, CountsEachService) {
+  const SessionPtr s = create(nullptr);
+  ASSERT_EQ(pcscreen_init(s.get(), ""), PCSCREEN_OK);
+  pcscreen_host_report started{};
+  ASSERT_EQ(pcscreen_host_report_get(s.get(), &started), PCSCREEN_OK);
+  EXPECT_GE(started.alloc_calls, 2u);
+  EXPECT_EQ(started.free_calls, 0u);
+  EXPECT_EQ(started.live_blocks, started.alloc_calls);
+  ASSERT_EQ(pcscreen_terminate(s.get()), PCSCREEN_OK);
+  pcscreen_host_report ended{};
+  ASSERT_EQ(pcscreen_host_report_get(s.get(), &ended), PCSCREEN_OK);
+  EXPECT_EQ(ended.alloc_calls, started.alloc_calls);
+  EXPECT_EQ(ended.free_calls, started.alloc_calls);
+  EXPECT_EQ(ended.live_blocks, 0u);
+}
+
 }  // namespace
