@@ -15,10 +15,12 @@ TEST(MouseMoves, ReachTheMouseDriverInTheirUnit) {
     MouseMove move;
     int x, y;  // virtual, in the 80 x 25 text mode: 8 per cell
   } cases[] = {
-      {{10, 5, MouseUnit::kCell}, 80, 40},       {{0, 0, MouseUnit::kCell}, 0, 0},
+      {{10, 5, MouseUnit::kCell}, 80, 40},
+      {{0, 0, MouseUnit::kCell}, 0, 0},
       {{79, 24, MouseUnit::kCell}, 632, 192},  // Text modes keep the virtual place on a cell's
                                                // corner.
-      {{104, 48, MouseUnit::kVirtual}, 104, 48}, {{637, 197, MouseUnit::kVirtual}, 632, 192},
+      {{104, 48, MouseUnit::kVirtual}, 104, 48},
+      {{637, 197, MouseUnit::kVirtual}, 632, 192},
       {{8, 8, MouseUnit::kVirtual}, 8, 8},
   };
   for (const auto& c : cases) {
