@@ -13,15 +13,11 @@ namespace {
 TEST(MouseMoves, ReachTheMouseDriverInTheirUnit) {
   const struct {
     MouseMove move;
-    int x, y;  // virtual, in the 80 x 25 text mode: 8 per cell
+    int x, y;  // virtual, in the 80 x 25 text mode: 8 per cell, kept on a cell's corner
   } cases[] = {
-      {{10, 5, MouseUnit::kCell}, 80, 40},
-      {{0, 0, MouseUnit::kCell}, 0, 0},
-      {{79, 24, MouseUnit::kCell}, 632, 192},  // Text modes keep the virtual place on a cell's
-                                               // corner.
-      {{104, 48, MouseUnit::kVirtual}, 104, 48},
-      {{637, 197, MouseUnit::kVirtual}, 632, 192},
-      {{8, 8, MouseUnit::kVirtual}, 8, 8},
+      {{10, 5, MouseUnit::kCell}, 80, 40},         {{0, 0, MouseUnit::kCell}, 0, 0},
+      {{79, 24, MouseUnit::kCell}, 632, 192},      {{104, 48, MouseUnit::kVirtual}, 104, 48},
+      {{637, 197, MouseUnit::kVirtual}, 632, 192}, {{8, 8, MouseUnit::kVirtual}, 8, 8},
   };
   for (const auto& c : cases) {
     pc::MachineConfig config;
