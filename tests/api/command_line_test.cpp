@@ -313,6 +313,11 @@ TEST(CommandLineMessages, SayWhatWentWrongOnStandardError) {
       {{}, &seven_buttons, 2, "a mouse has 2 or 3 buttons"},
       {{"--bogus"}, nullptr, 2, "probe: unknown option \"--bogus\" (see probe --help)"},
       {{"--adapter", "cga", "--rows", "50"}, nullptr, 2, "no text mode with 50 rows"},
+      {{"--keys", "Esc", "--text", "/nonexistent/folder/screen.txt"},
+       nullptr,
+       1,
+       "cannot write /nonexistent/folder/screen.txt"},
+      {{"--keys", "Esc", "--png", "/nonexistent/folder/screen.png"}, nullptr, 1, "screen.png"},
   };
   for (const auto& c : cases) {
     const auto [status, said] = run_main_telling(c.words, c.profile);
