@@ -62,6 +62,7 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalDevice& device, TerminalRestore& rest
       restore_(restore),
       options_(std::move(options)),
       size_(device.size()),
+      cell_(cell_pixels_of({}, 0, 0, size_.x_pixels, size_.y_pixels, size_.cols, size_.rows)),
       encoder_(std::make_unique<ScreenEncoder>(caps())) {
   if (options_.record) {
     recording_ = std::make_unique<AsciicastWriter>(*options_.record, size_.cols, size_.rows,
@@ -124,6 +125,8 @@ TerminalCaps TerminalFrontEnd::caps() const {
   TerminalCaps caps;
   caps.colours = options_.colours;
   caps.sixel = sixel_;
+  caps.kitty = kitty_graphics_;
+  caps.cell = cell_;
   caps.repeat_any_character = options_.repeat_any_character;
   caps.graphics = options_.graphics;
   caps.cols = size_.cols;
@@ -198,8 +201,14 @@ void TerminalFrontEnd::choose_keyboard_protocol() {
   modes.kitty_keyboard = kitty_;
   modes.modify_other_keys = !kitty_;
   switch_modes(modes);
-  if (features.sixel != sixel_) {
+  // The replies before DA1 told what pictures the terminal shows, and at what size.
+  const CellPixels cell =
+      cell_pixels_of({features.cell_width, features.cell_height}, features.area_width,
+                     features.area_height, size_.x_pixels, size_.y_pixels, size_.cols, size_.rows);
+  if (features.sixel != sixel_ || features.kitty_graphics != kitty_graphics_ || cell != cell_) {
     sixel_ = features.sixel;
+    kitty_graphics_ = features.kitty_graphics;
+    cell_ = cell;
     encoder_ = std::make_unique<ScreenEncoder>(caps());
   }
 }

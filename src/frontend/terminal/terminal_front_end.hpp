@@ -67,7 +67,10 @@ class TerminalFrontEnd final : public live::FrontEnd {
   TerminalRestore& restore_;
   TerminalFrontEndOptions options_;
   TerminalSize size_;
-  bool sixel_ = false;  // before the encoder: caps() reads it to make the encoder
+  // Before the encoder: caps() reads them to make the encoder.
+  bool sixel_ = false;
+  bool kitty_graphics_ = false;
+  CellPixels cell_{};
   std::unique_ptr<ScreenEncoder> encoder_;  // made again when the terminal's features are known
   InputParser parser_;
   std::unique_ptr<AsciicastWriter> recording_;

@@ -19,8 +19,15 @@ constexpr const char* kCursorShown = "\x1b[?25h";
 std::string enter_sequence(bool mouse) {
   std::string bytes = std::string(kAlternateScreenOn) + kClear;
   if (mouse) bytes += protocol::kEnableMouse;
-  return bytes + std::string(protocol::kEnableBracketedPaste) +
-         std::string(protocol::kQueryKittyFlags) + std::string(protocol::kQueryPrimaryAttributes);
+  // Every query goes before DA1, which every terminal answers: once its reply is in, the
+  // others are too, or never come.
+  bytes += protocol::kEnableBracketedPaste;
+  bytes += protocol::kQueryKittyGraphics;
+  bytes += protocol::kQueryTextAreaPixels;
+  bytes += protocol::kQueryCellPixels;
+  bytes += protocol::kQueryKittyFlags;
+  bytes += protocol::kQueryPrimaryAttributes;
+  return bytes;
 }
 
 std::string motion_sequence(bool on) {

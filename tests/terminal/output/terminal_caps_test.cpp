@@ -83,5 +83,30 @@ INSTANTIATE_TEST_SUITE_P(
                     RepeatCase{"screen-256color", nullptr, false},
                     RepeatCase{"linux", nullptr, false}, RepeatCase{nullptr, nullptr, false}));
 
+TEST(GraphicsViews, AutoTakesKittyThenSixelThenTextAndANamedViewIsKept) {
+  struct Case {
+    const char* asked;
+    bool kitty;
+    bool sixel;
+    GraphicsView expected;
+  };
+  const Case cases[] = {
+      {"auto", true, true, GraphicsView::kKitty},    {"auto", true, false, GraphicsView::kKitty},
+      {"auto", false, true, GraphicsView::kSixel},   {"auto", false, false, GraphicsView::kText},
+      {"kitty", false, false, GraphicsView::kKitty}, {"sixel", true, false, GraphicsView::kSixel},
+      {"text", true, true, GraphicsView::kText},     {"blocks", true, true, GraphicsView::kBlocks},
+  };
+  for (const Case& c : cases) {
+    const std::optional<GraphicsView> asked = graphics_view_named(c.asked);
+    ASSERT_TRUE(asked.has_value()) << c.asked;
+    TerminalCaps caps;
+    caps.graphics = *asked;
+    caps.kitty = c.kitty;
+    caps.sixel = c.sixel;
+    EXPECT_EQ(graphics_view_of(caps), c.expected) << c.asked << " " << c.kitty << c.sixel;
+  }
+  EXPECT_EQ(graphics_view_named("pixels"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace pcscreen::frontend::terminal

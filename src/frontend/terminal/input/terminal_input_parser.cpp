@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "frontend/terminal/input/terminal_keys.hpp"
+#include "frontend/terminal/input/terminal_protocol.hpp"
 #include "frontend/terminal/input/terminal_text.hpp"
 
 namespace pcscreen::frontend::terminal {
@@ -21,6 +22,10 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr int kPasteStart = 200;
 constexpr int kModifyOtherKeys = 27;
 constexpr int kSixel = 4;
+constexpr int kTextAreaPixels = 4;  // XTWINOPS replies
+constexpr int kCellPixels = 6;
+// Longer than any reply to the kitty graphics query; a longer string is dropped.
+constexpr std::size_t kMaxApc = 512;
 constexpr int kNumberLimit = 10'000'000;
 constexpr int kKeyRelease = 3;  // kitty event type
 constexpr int kLegacyMouseOffset = 32;
@@ -188,6 +193,7 @@ std::size_t TerminalInputParser::parse_escape(std::string_view data, bool final,
   }
   const std::uint8_t next = byte_at(data, 1);
   if (next == '[') return parse_csi(data, final, kNoModifier, out);
+  if (next == '_') return parse_apc(data, final, out);
   if (next == 'O') return parse_ss3(data, final, kNoModifier, out);
   if (next == kEsc) {
     // ESC ESC: Alt with Esc, or Alt with the key of the sequence the second ESC starts.
@@ -214,6 +220,26 @@ std::size_t TerminalInputParser::parse_escape(std::string_view data, bool final,
   }
   const std::size_t used = parse_text(data.substr(1), final, kAlt, out);
   return used == kNeedMore ? kNeedMore : used + 1;
+}
+
+std::size_t TerminalInputParser::parse_apc(std::string_view data, bool final, Events& out) {
+  // An application program command, ended by ST (ESC \\) or BEL: the kitty graphics reply
+  // is one. Unfinished when no more bytes come, it was the key Alt+_ and what followed.
+  std::size_t end = 2;
+  while (end < data.size() && end < kMaxApc && data[end] != '\a' && data[end] != kEsc)
+    ++end;
+  if (end >= kMaxApc) return end;  // no reply of ours: dropped
+  const bool bel = end < data.size() && data[end] == '\a';
+  const bool st = end + 1 < data.size() && data[end] == kEsc && data[end + 1] == '\\';
+  if (!bel && !st) {
+    if (!final && (end == data.size() || end + 1 == data.size())) return kNeedMore;
+    return parse_text(data.substr(1), true, kAlt, out) + 1;
+  }
+  const std::string_view body = data.substr(2, end - 2);
+  // G i=31 ; OK: the kitty graphics query's image would have been shown.
+  const std::string expected = "Gi=" + std::to_string(protocol::kKittyQueryId) + ";OK";
+  if (body == expected) features_.kitty_graphics = true;
+  return end + (bel ? 1 : 2);
 }
 
 std::size_t TerminalInputParser::parse_csi(std::string_view data, bool final, unsigned modifiers,
@@ -290,6 +316,19 @@ void TerminalInputParser::csi(char marker, std::string_view text, char f, unsign
   }
   if (marker != 0) return;  // other replies (DA2, DA3)
   const int first = p.get(0);
+  if (f == 't') {
+    // XTWINOPS replies: height, then width, in pixels.
+    if (p.size() >= 3 && p.get(1) > 0 && p.get(2) > 0) {
+      if (first == kTextAreaPixels) {
+        features_.area_height = p.get(1);
+        features_.area_width = p.get(2);
+      } else if (first == kCellPixels) {
+        features_.cell_height = p.get(1);
+        features_.cell_width = p.get(2);
+      }
+    }
+    return;
+  }
   const int modifier_parameter = p.get(1);
   if (p.get(1, 1) == kKeyRelease) return;
   switch (f) {

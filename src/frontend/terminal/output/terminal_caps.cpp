@@ -59,9 +59,10 @@ std::optional<GraphicsView> graphics_view_named(std::string_view name) {
 GraphicsView graphics_view_of(const TerminalCaps& caps) {
   switch (caps.graphics) {
     case GraphicsView::kAuto:
-      return caps.sixel ? GraphicsView::kSixel : GraphicsView::kText;
+      return caps.kitty   ? GraphicsView::kKitty
+             : caps.sixel ? GraphicsView::kSixel
+                          : GraphicsView::kText;
     case GraphicsView::kKitty:
-      return GraphicsView::kText;  // not spoken yet
     case GraphicsView::kSixel:
     case GraphicsView::kText:
     case GraphicsView::kBlocks:

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "frontend/terminal/output/pixels/picture_fit.hpp"
+
 namespace pcscreen::frontend::terminal {
 
 // How many colours the terminal shows: its sixteen standard ones, the xterm 256-colour
@@ -31,6 +33,11 @@ struct TerminalCaps {
   // and libvterm do. Without it only ASCII characters are repeated: tmux repeats nothing else.
   bool repeat_any_character = false;
   GraphicsView graphics = GraphicsView::kAuto;
+  // The terminal shows kitty graphics images (it answered the a=q query).
+  bool kitty = false;
+  // The size of a cell in pixels, as the terminal told it; pictures go at the terminal's size
+  // where it is known, dot for dot where not.
+  CellPixels cell{};
 };
 
 // The view of a name the command line takes: text, blocks, sixel, kitty or auto.

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/terminal/output/pixels/kitty_image.hpp"
+#include "frontend/terminal/output/pixels/picture_fit.hpp"
 #include "frontend/terminal/output/scroll_finder.hpp"
 #include "frontend/terminal/output/sixel.hpp"
 #include "pc/core/machine.hpp"
@@ -16,6 +18,11 @@ constexpr const char* kBeginFrame = "\x1b[?2026h";
 constexpr const char* kEndFrame = "\x1b[?2026l";
 // A frame scrolls at most this many regions before it writes the rest.
 constexpr int kMostScrolls = 3;
+// The kitty images take turns between two ids: the next picture is shown under the other one
+// before the last is deleted, so the terminal never shows the cells without a picture.
+constexpr unsigned kKittyIds[2] = {0x7063'0001, 0x7063'0002};
+// A sixel image is sent whole when more than this share of its bands changed.
+constexpr int kWholeSixelPercent = 50;
 
 // The background most cells of the grid have: what a clear should leave. Every third cell
 // is counted, which finds the commonest as well at a third of the work.
@@ -78,6 +85,9 @@ void TerminalEncoder::resize(int cols, int rows) {
 
 void TerminalEncoder::start(Showing showing) {
   writer_.forget();
+  // A kitty image stays over the text until it is deleted.
+  if (kitty_id_ != 0) writer_.out() += kitty_delete(kitty_id_);
+  kitty_id_ = 0;
   showing_ = showing;
   valid_ = true;
 }
@@ -105,11 +115,13 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
       // The picture is drawn again only when the planes or registers changed since the last
       // look, or the terminal does not show it.
       const bool changed = reader_.picture_changed(machine);
-      const bool shown =
-          valid_ && (showing_ == Showing::kHalfBlocks || showing_ == Showing::kSixel);
+      const bool shown = valid_ && (showing_ == Showing::kHalfBlocks ||
+                                    showing_ == Showing::kSixel || showing_ == Showing::kKitty);
       if (changed || !shown) {
         const RgbImage picture = DisplayReader::read_picture(machine);
-        if (view == GraphicsView::kSixel) {
+        if (view == GraphicsView::kKitty) {
+          update_kitty(picture);
+        } else if (view == GraphicsView::kSixel) {
           update_sixel(picture);
         } else {
           update_half_blocks(picture);
@@ -251,7 +263,14 @@ void TerminalEncoder::update_half_blocks(const RgbImage& picture) {
   writer_.place_cursor(CursorState{});
 }
 
-void TerminalEncoder::update_sixel(const RgbImage& picture) {
+RgbImage TerminalEncoder::fitted(const RgbImage& picture) const {
+  const PictureSize size = fitted_picture_size(caps_.cols, caps_.rows, caps_.cell);
+  if (size.width == 0 || size.height == 0) return picture;
+  return scale_box(picture, size.width, size.height);
+}
+
+void TerminalEncoder::update_sixel(const RgbImage& screen) {
+  RgbImage picture = fitted(screen);
   const bool fresh = !valid_ || showing_ != Showing::kSixel;
   if (fresh) {
     start(Showing::kSixel);
@@ -259,14 +278,54 @@ void TerminalEncoder::update_sixel(const RgbImage& picture) {
   } else if (picture == sixel_picture_) {
     return;
   }
+  // Where little changed, only the bands of six lines that did are drawn again.
+  std::vector<bool> bands;
+  const bool same_size = !fresh && picture.width() == sixel_picture_.width() &&
+                         picture.height() == sixel_picture_.height();
+  if (same_size) {
+    const int count = (picture.height() + 5) / 6;
+    int changed = 0;
+    bands.assign(static_cast<std::size_t>(count), false);
+    for (int band = 0; band < count; ++band) {
+      for (int y = band * 6; y < std::min(band * 6 + 6, picture.height()); ++y) {
+        if (!std::equal(picture.row(y), picture.row(y) + picture.row_bytes(),
+                        sixel_picture_.row(y))) {
+          bands[static_cast<std::size_t>(band)] = true;
+          ++changed;
+          break;
+        }
+      }
+    }
+    if (changed * 100 > count * kWholeSixelPercent) bands.clear();
+  }
   writer_.place_cursor(CursorState{});
   std::string& out = writer_.out();
-  // Sixel display mode (DECSDM) puts the image at the top left and never scrolls the screen
-  // for it, whatever the terminal's height in pixels; it is turned off again at once.
+  // Sixel display mode (DECSDM) puts the image at the top left cell and never scrolls the
+  // screen for it, whatever the terminal's height in pixels; it is turned off again at once.
   out += "\x1b[?80h";
-  out += encode_sixel(picture);
+  out += encode_sixel(picture, bands.empty() ? nullptr : &bands);
   out += "\x1b[?80l";
-  sixel_picture_ = picture;
+  sixel_picture_ = std::move(picture);
+}
+
+void TerminalEncoder::update_kitty(const RgbImage& screen) {
+  RgbImage picture = fitted(screen);
+  const bool fresh = !valid_ || showing_ != Showing::kKitty;
+  if (fresh) {
+    start(Showing::kKitty);
+    writer_.clear(caps_.cols, caps_.rows, kDefaultColour);
+  } else if (picture == kitty_picture_) {
+    return;
+  }
+  writer_.place_cursor(CursorState{});
+  std::string& out = writer_.out();
+  // The image goes at the top left cell, and the cursor stays there (C=1): nothing scrolls.
+  const unsigned id = kitty_id_ == kKittyIds[0] ? kKittyIds[1] : kKittyIds[0];
+  out += "\x1b[H";
+  out += kitty_image(picture, id);
+  if (kitty_id_ != 0) out += kitty_delete(kitty_id_);
+  kitty_id_ = id;
+  kitty_picture_ = std::move(picture);
 }
 
 }  // namespace pcscreen::frontend::terminal
