@@ -144,9 +144,6 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
   if (command.window && (command.keys || command.script || command.headless)) {
     return "--window runs live, so it takes no --keys, --script or --headless";
   }
-  if (!command.window && (command.window_options.aspect || command.window_options.scale != 1)) {
-    return "--scale and --aspect are for the window: add --window";
-  }
   if (command.window && !command.terminal.record.empty()) {
     return "--record records the terminal, not --window";
   }
@@ -211,6 +208,12 @@ int run_command(Session& session, const CommandLine& command, const std::string&
                 const std::function<HeadlessRun()>& run_headless) {
   int status = kExitFailure;
   bool failed = false;
+  // An option that cannot apply is said, and the run goes on without it.
+  if (!command.window && (command.window_options.aspect || command.window_options.scale != 1)) {
+    std::cerr << name
+              << ": --scale and --aspect are for the window; without --window they "
+                 "change nothing\n";
+  }
   try {
     if (wants_live(command)) {
       status = run_live();
