@@ -16,6 +16,7 @@ packages=(
   xvfb
   help2man man-db  # the manual pages, made from --help at build time, and their test
   debhelper dpkg-dev fakeroot lintian  # tools/build-debs.sh: the Debian packages
+  emscripten nodejs npm chromium  # the web preset, its page and package, their tests
 )
 
 missing=()
