@@ -48,7 +48,9 @@ if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   {
     echo "== $(date -u) apt-get install ${missing[*]}"
-    apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"
+    # Another apt run may hold the lock for a while: wait for it rather than fail.
+    apt-get -o DPkg::Lock::Timeout=300 update &&
+      apt-get -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${missing[@]}"
   } >>"$log" 2>&1 || {
     echo "installing the Debian packages failed; see $log" >&2
     tail -n 15 "$log" >&2
