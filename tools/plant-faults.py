@@ -161,10 +161,14 @@ class Worker:
         self.source = os.path.join(self.dir, "src")
         self.build = os.path.join(self.dir, "build")
         self.jobs = jobs
-        self.env = dict(os.environ, CCACHE_BASEDIR=base, CCACHE_NOHASHDIR="1")
+        # A temporary folder of its own: copies of one test running side by side in other
+        # workers must not meet in files of the same name.
+        self.tmp = os.path.join(self.dir, "tmp")
+        self.env = dict(os.environ, CCACHE_BASEDIR=base, CCACHE_NOHASHDIR="1", TMPDIR=self.tmp,
+                        TEST_TMPDIR=self.tmp)
 
     def prepare(self, jobs):
-        os.makedirs(self.dir, exist_ok=True)
+        os.makedirs(self.tmp, exist_ok=True)
         if os.path.isdir(self.source):
             shutil.rmtree(self.source)
         # Fresh modification times: a build folder kept from a run before rebuilds every

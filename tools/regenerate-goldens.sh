@@ -45,12 +45,12 @@ edit_golden="$root/tests/apps/edit/golden"
 (
   cd "$edit_golden/screens"
   for name in file_menu_by_key edit_menu_by_mouse search_menu_by_f10 view_menu_rows about_box \
-    help_screen palette_dialog go_to_line_dialog find_at_line_end find_across_line_end \
+    help_screen palette_dialog palette_edges go_to_line_dialog find_at_line_end find_across_line_end \
     selection_scrolled selection_sideways black_and_white rows_50; do
-    COLORTERM=truecolor NO_COLOR='' "$tool" edit long.txt --keys "$name.keys" --ansi \
+    COLORTERM=truecolor NO_COLOR='' "$tool" edit long.txt --script "$name.keys" --ansi - \
       >"$name.ansi" 2>/dev/null
   done
-  "$tool" edit long.txt --options G --keys graphics_selection.keys \
+  "$tool" edit long.txt --options G --script graphics_selection.keys \
     --png graphics_selection.png >/dev/null 2>&1
 )
 ls -l "$edit_golden"/*.png "$edit_golden"/screens/*.png "$edit_golden"/screens/*.ansi \

@@ -44,11 +44,10 @@ double paired(int rounds, int batch, int floor_batch, double* out, Case&& run_ca
   return out[0] / out[1];
 }
 
-// Keeps the compiler from dropping work whose result nobody reads, and from folding the floors
-// into nothing: they are called through pointers it cannot see through.
+// Keeps the compiler from dropping work whose result nobody reads. The floors are the plain
+// memcpy and memset a program compiles to (called through a pointer instead, they reach the
+// C library's generic loop, many times slower, which would flatter every ratio).
 volatile std::uint8_t sink;
-void* (*volatile copy_bytes)(void*, const void*, std::size_t) = std::memcpy;
-void* (*volatile set_bytes)(void*, int, std::size_t) = std::memset;
 
 }  // namespace
 
@@ -71,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE double pcscreen_bench_text_frame(int rounds, double* out) {
         sink = renderer.render(frontend::display_hardware_of(machine)).image.row(399)[0];
       },
       [&] {
-        copy_bytes(target.data(), source.data(), source.size());
+        std::memcpy(target.data(), source.data(), source.size());
         sink = target[bytes / 2];
         ++source[bytes / 3];
       });
@@ -92,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE double pcscreen_bench_graphics_repaint(int rounds, double* 
         session.client().fill_rect(0, 0, 80, 25, 'A', static_cast<std::uint16_t>(attribute << 8));
       },
       [&] {
-        set_bytes(planes.data(), ++fill, planes.size());
+        std::memset(planes.data(), ++fill, planes.size());
         sink = planes[planes.size() / 2];
       });
 }

@@ -646,10 +646,11 @@ PCSCREEN_API pcscreen_error pcscreen_popup_close(pcscreen_session* session, pcsc
  * out, or the PC stopped): clean-up code then makes no more driver calls. */
 PCSCREEN_API pcscreen_error pcscreen_run_over(const pcscreen_session* session, int* over);
 /* The arguments pcscreen_main did not take (those after "--", and every one that is not one of
- * its options), in order: `count` gets their number, `args` (may be null) points at them.
- * They live as long as the session. */
-PCSCREEN_API pcscreen_error pcscreen_args(const pcscreen_session* session, size_t* count,
-                                          const char* const** args);
+ * its options), in order: `count` gets their number, and pcscreen_arg copies the one at
+ * `index` with its terminating zero (PCSCREEN_E_BAD_ARGUMENT past the last). */
+PCSCREEN_API pcscreen_error pcscreen_args(const pcscreen_session* session, size_t* count);
+PCSCREEN_API pcscreen_error pcscreen_arg(const pcscreen_session* session, size_t index,
+                                         char* text, size_t size);
 
 /* ---------------------------------------------------------------- running a program */
 

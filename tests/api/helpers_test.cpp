@@ -188,6 +188,37 @@ TEST(RunMainTest, AScriptThatRunsOutEndsTheRunInsideTheHelpers) {
   std::remove(path.c_str());
 }
 
+// Arguments the ready-made main does not take reach the program, and its --help ends with the
+// program's own.
+TEST(RunMainTest, TheProgramGetsItsArgumentsAndItsHelp) {
+  std::vector<std::string> arguments{"addresses", "book.txt", "--keys", "Enter",
+                                     "--",        "-x",       "--keys"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments)
+    argv.push_back(argument.data());
+  std::vector<std::string> seen;
+  const int status =
+      pcscreen::run_main(static_cast<int>(argv.size()), argv.data(), [&](Session& s) {
+        seen = s.program_args();
+        return 5;
+      });
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(seen, (std::vector<std::string>{"book.txt", "-x", "--keys"}));
+
+  pcscreen::Profile profile;
+  profile.program_help = "Arguments:\n  FILE   the address book";
+  std::vector<std::string> help{"/usr/local/bin/addresses", "--help"};
+  std::vector<char*> help_argv{help[0].data(), help[1].data()};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(pcscreen::run_main(
+                2, help_argv.data(), [](Session&) { return 9; }, profile),
+            0);
+  const std::string text = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(text.starts_with("Usage: addresses [options] [--] [arguments]\n")) << text;
+  EXPECT_NE(text.find("  --script FILE"), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("\nArguments:\n  FILE   the address book\n")) << text;
+}
+
 TEST(KeyCodes, EveryNameTypesItsCodeBack) {
   std::vector<std::uint16_t> codes;
   for (std::uint16_t code = 0; code < 0x1001; ++code) {

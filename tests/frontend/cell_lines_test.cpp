@@ -95,5 +95,38 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellLinePainters,
                                          CellCase{true, true, -1}, CellCase{true, false, 13},
                                          CellCase{false, false, 15}, CellCase{true, true, 0}));
 
+// A row of cells painted in one call is the cells painted one after the other, each spilling
+// into the next but the last, which ends exactly at its own bytes: on every path, 8 and 9
+// dots, with and without the double scan's second lines.
+TEST(CellRowPainters, PaintTheCellsOneAfterTheOther) {
+  const std::vector<std::uint8_t> rows = all_rows();
+  const CellColours blue(kForeground, kBackground), red(kBackground, kForeground);
+  constexpr int kCells = 5;
+  constexpr std::ptrdiff_t kRowStride = 200;  // room for five 27-byte cells and more
+  for (const bool nine : {false, true}) {
+    const std::ptrdiff_t advance = nine ? 27 : 24;
+    for (const std::ptrdiff_t twin : {std::ptrdiff_t{0}, 16 * kRowStride}) {
+      std::vector<CellLines> cells;
+      for (int c = 0; c < kCells; ++c) {
+        cells.push_back({&rows[static_cast<std::size_t>(16 * (c * 7 % 16))], c == 2 ? 9 : 14, 16,
+                         nine, c == 3, c == 1 ? 13 : -1, c % 2 == 0 ? &blue : &red, twin});
+      }
+      std::vector<std::uint8_t> expected(32 * kRowStride, kUntouched);
+      for (int c = 0; c < kCells; ++c) {
+        paint_cell_lines_portable(cells[static_cast<std::size_t>(c)], expected.data() + c * advance,
+                                  kRowStride, c + 1 < kCells);
+      }
+      for (const simd::Path path : simd::kAllPaths) {
+        if (path > simd::best_path_of_processor()) break;
+        std::vector<std::uint8_t> out(32 * kRowStride, kUntouched);
+        cell_line_painter_for(path).paint_row(cells.data(), kCells, out.data(), advance,
+                                              kRowStride);
+        EXPECT_EQ(out, expected) << simd::path_name(path) << (nine ? ", nine dots" : ", eight")
+                                 << (twin != 0 ? ", double scan" : "");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pcscreen::frontend

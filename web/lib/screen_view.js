@@ -80,11 +80,12 @@ export class ScreenView {
     this.scheduled = false;
     const image = this.bridge.image;
     if (!image || !this.band) return;
-    if (this.canvas.width !== image.width || this.canvas.height !== image.height) {
+    if (this.canvas.width !== image.width || this.canvas.height !== image.height || !this.fitted) {
       this.canvas.width = image.width;
       this.canvas.height = image.height;
       this.band = { first: 0, end: image.height };
       this.fit();
+      this.fitted = true;
     }
     this.context.putImageData(image, 0, 0, 0, this.band.first, image.width, this.band.end - this.band.first);
     this.band = null;

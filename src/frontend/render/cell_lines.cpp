@@ -142,6 +142,14 @@ __attribute__((target("avx2"))) void paint_cell_lines_avx2(const CellLines& cell
   }
 }
 
+// The row's cells in one call, so that the painter is inlined into the loop over them.
+__attribute__((target("avx2"))) void paint_cell_row_avx2(const CellLines* cells, int count,
+                                                         std::uint8_t* out, std::ptrdiff_t advance,
+                                                         std::ptrdiff_t stride) {
+  for (int c = 0; c < count; ++c, out += advance)
+    paint_cell_lines_avx2(cells[c], out, stride, c + 1 < count);
+}
+
 #endif
 
 }  // namespace
@@ -188,13 +196,21 @@ void paint_cell_lines_portable(const CellLines& cell, std::uint8_t* out, std::pt
   }
 }
 
+void paint_cell_row_portable(const CellLines* cells, int count, std::uint8_t* out,
+                             std::ptrdiff_t advance, std::ptrdiff_t stride) {
+  for (int c = 0; c < count; ++c, out += advance)
+    paint_cell_lines_portable(cells[c], out, stride, c + 1 < count);
+}
+
 CellPainterChoice cell_line_painter_for(simd::Path path) {
 #ifdef PCSCREEN_SIMD_X86
-  if (path >= simd::Path::avx2) return {paint_cell_lines_avx2, simd::Path::avx2};
+  if (path >= simd::Path::avx2) {
+    return {paint_cell_lines_avx2, paint_cell_row_avx2, simd::Path::avx2};
+  }
 #else
   (void)path;
 #endif
-  return {paint_cell_lines_portable, simd::Path::portable};
+  return {paint_cell_lines_portable, paint_cell_row_portable, simd::Path::portable};
 }
 
 const CellPainterChoice& cell_line_painter() {

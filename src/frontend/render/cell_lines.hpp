@@ -43,9 +43,18 @@ using CellLinePainter = void (*)(const CellLines& cell, std::uint8_t* out, std::
 void paint_cell_lines_portable(const CellLines& cell, std::uint8_t* out, std::ptrdiff_t stride,
                                bool spill);
 
-// A painter and the path it takes.
+// Paints `count` cells side by side, the first at `out` and each next one `advance` bytes on
+// (24 or 27): each as a CellLinePainter with spilling, but the last exactly.
+using CellRowPainter = void (*)(const CellLines* cells, int count, std::uint8_t* out,
+                                std::ptrdiff_t advance, std::ptrdiff_t stride);
+
+void paint_cell_row_portable(const CellLines* cells, int count, std::uint8_t* out,
+                             std::ptrdiff_t advance, std::ptrdiff_t stride);
+
+// A painter, the row painter over it and the path they take.
 struct CellPainterChoice {
   CellLinePainter paint;
+  CellRowPainter paint_row;
   simd::Path path;
 };
 

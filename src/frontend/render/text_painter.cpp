@@ -193,13 +193,14 @@ TextRowPainter::TextRowPainter(const TextFrame& frame, const RenderOptions& opti
       image_(image),
       paints_(std::make_unique<AttributePaints>(frame)),
       cells_(static_cast<std::size_t>(std::max(frame.columns, 0))),
+      cell_lines_(cells_.size()),
       cell_pixels_(frame.cell_width * frame.dot_width),
       display_height_(std::min(frame.display_height, image.height())),
       rows_(painted_text_rows(frame)) {
   const int fitting = cell_pixels_ > 0 ? image.width() / cell_pixels_ : 0;
   whole_cells_ = std::clamp(fitting, 0, frame.columns);
   fast_ = frame.dot_width == 1 && (frame.cell_width == 8 || frame.cell_width == 9);
-  paint_cell_lines_ = cell_line_painter().paint;
+  paint_cell_row_ = cell_line_painter().paint_row;
 }
 
 TextRowPainter::~TextRowPainter() = default;
@@ -242,28 +243,21 @@ int TextRowPainter::paint_whole_cells(int y0, int lines, bool twins) {
   // paints over.
   const std::ptrdiff_t stride =
       static_cast<std::ptrdiff_t>(image_.row_bytes()) * frame_.line_repeat;
-  const bool nine = frame_.cell_width == 9;
-  std::uint8_t* cell_out = image_.row(y0);
+  const std::ptrdiff_t twin = twins ? static_cast<std::ptrdiff_t>(image_.row_bytes()) : 0;
   for (int column = 0; column < whole_cells_; ++column) {
-    const RowCell& cell = cells_[static_cast<std::size_t>(column)];
-    const AttributePaint& paint = *cell.paint;
-    const CellLines cell_lines{cell.glyph,
-                               cell.glyph_lines,
-                               lines,
-                               nine,
-                               cell.ninth_repeats,
-                               paint.underline ? frame_.underline_line : -1,
-                               &paint.colours,
-                               twins ? static_cast<std::ptrdiff_t>(image_.row_bytes()) : 0};
-    paint_cell_lines_(cell_lines, cell_out, stride, column + 1 < whole_cells_);
-    cell_out += nine ? 27 : 24;
+    CellLines& cell = cell_lines_[static_cast<std::size_t>(column)];
+    cell.lines = lines;
+    cell.twin = twin;
   }
+  paint_cell_row_(cell_lines_.data(), whole_cells_, image_.row(y0),
+                  frame_.cell_width == 9 ? 27 : 24, stride);
   return whole_cells_;
 }
 
 void TextRowPainter::prepare_cells(int row) {
   const std::size_t glyph_height = static_cast<std::size_t>(std::max(frame_.glyph_height, 0));
   const bool nine = frame_.cell_width == 9 && frame_.line_graphics;
+  const bool nine_dots = frame_.cell_width == 9;
   const std::uint8_t* font = frame_.font.data();
   const std::size_t font_bytes = frame_.font.size();
   // A font with all 256 glyphs (every real one) needs no check of where a glyph ends.
@@ -290,6 +284,13 @@ void TextRowPainter::prepare_cells(int row) {
     }
     cell.ninth_repeats = nine && is_line_character(code);
     cell.paint = &paints_->of(static_cast<std::uint8_t>(value >> 8));
+    CellLines& lines = cell_lines_[column];
+    lines.glyph = cell.glyph;
+    lines.glyph_lines = cell.glyph_lines;
+    lines.nine = nine_dots;
+    lines.ninth_repeats = cell.ninth_repeats;
+    lines.underline = cell.paint->underline ? frame_.underline_line : -1;
+    lines.colours = &cell.paint->colours;
   }
 }
 

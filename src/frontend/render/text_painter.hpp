@@ -71,12 +71,13 @@ class TextRowPainter {
   RgbImage& image_;
   std::unique_ptr<AttributePaints> paints_;
   std::vector<RowCell> cells_;
+  std::vector<CellLines> cell_lines_;  // the same cells as the painters take them
   int cell_pixels_;
   int display_height_;
   int rows_;
   int whole_cells_ = 0;
   bool fast_ = false;
-  CellLinePainter paint_cell_lines_ = nullptr;
+  CellRowPainter paint_cell_row_ = nullptr;
 };
 
 // Paints the border below the display area.

@@ -174,13 +174,16 @@ void WebFrontEnd::present(pc::Machine& machine) {
     window::paint_overlay(overlay_, band, shown);
     frame_.copy(shown, band);
   }
-  // The characters go with the picture, for the page's readers (and its tests), when they
-  // changed: a blink changes none.
-  std::optional<std::string> text;
-  if (picture.text) text = plain_text(*picture.text);
-  if (text != text_shown_) {
-    pcscreen_page_text(text ? text->c_str() : nullptr);
-    text_shown_ = std::move(text);
+  // The characters go with the picture, for the page's readers (and its tests), when the
+  // picture itself changed (a blink changes no character).
+  if (!renderer_.changed_lines().empty() || !text_published_) {
+    std::optional<std::string> text;
+    if (picture.text) text = plain_text(*picture.text);
+    if (text != text_shown_ || !text_published_) {
+      pcscreen_page_text(text ? text->c_str() : nullptr);
+      text_shown_ = std::move(text);
+      text_published_ = true;
+    }
   }
   const LineBand changed = frame_.take_changes();
   pcscreen_page_frame(frame_.pixels(), frame_.width(), frame_.height(), changed.first,

@@ -86,6 +86,7 @@ class WebFrontEnd final : public live::FrontEnd {
   PageInput input_;
   std::vector<char> text_;
   std::optional<std::string> text_shown_;
+  bool text_published_ = false;
   std::size_t tones_seen_ = 0;
   bool sounding_ = false;
   std::vector<PageTone> tones_;

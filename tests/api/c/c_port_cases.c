@@ -336,15 +336,18 @@ struct seen_args {
 
 static int address_book(pcscreen_session* s, void* user) {
   struct seen_args* seen = (struct seen_args*)user;
-  const char* const* args = NULL;
   pcscreen_popup popup;
+  char arg[64];
   uint16_t key = 0;
   size_t i;
-  if (pcscreen_args(s, &seen->count, &args) != PCSCREEN_OK) return 9;
+  if (pcscreen_args(s, &seen->count) != PCSCREEN_OK) return 9;
   for (i = 0; i < seen->count; ++i) {
-    strncat(seen->joined, args[i], sizeof seen->joined - strlen(seen->joined) - 2);
+    if (pcscreen_arg(s, i, arg, sizeof arg) != PCSCREEN_OK) return 9;
+    strncat(seen->joined, arg, sizeof seen->joined - strlen(seen->joined) - 2);
     strcat(seen->joined, "|");
   }
+  if (pcscreen_arg(s, seen->count, arg, sizeof arg) != PCSCREEN_E_BAD_ARGUMENT) return 8;
+  if (seen->count > 0 && pcscreen_arg(s, 0, arg, 2) != PCSCREEN_E_BUFFER_TOO_SMALL) return 8;
   if (pcscreen_init(s, "") != PCSCREEN_OK) return 9;
   if (pcscreen_popup_open(s, 2, 2, 30, 5, PCSCREEN_ATTRIBUTE(1, 15), &popup) != PCSCREEN_OK) {
     return 9;

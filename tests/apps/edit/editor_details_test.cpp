@@ -4,6 +4,8 @@
 // in the text view, in the graphics view and after a picture window came and went.
 #include <gtest/gtest.h>
 
+#include "apps/edit/screen.hpp"
+#include "apps/edit/window_memory.hpp"
 #include "edit_fixture.hpp"
 #include "pc/mouse/mouse_driver.hpp"
 
@@ -135,6 +137,76 @@ TEST(EditorPointer, IsTheArrowInGraphicsAndTheInvertedCellInText) {
   const EditRun back_from_graphics = run_editor(file, "key Alt+V\nkey t\nmove 2 2\n", "G");
   ASSERT_TRUE(back_from_graphics.picture().text.has_value()) << "back in text";
   expect_inverted_cell(back_from_graphics.session->machine().mouse().text_cursor());
+}
+
+// The first call the driver refuses is kept with its function and status, for the message box;
+// later ones do not replace it, and taking it clears it.
+TEST(EditorScreen, KeepsTheFirstRefusedCallWithItsStatus) {
+  host::Session session(editor_machine());
+  Screen screen(session);
+  screen.start("M");
+  EXPECT_FALSE(screen.take_failure().has_value());
+  // Suspended, the driver has no mouse to answer for.
+  screen.suspend();
+  screen.mouse_state();
+  screen.mouse_click();
+  const std::optional<std::string> failure = screen.take_failure();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(*failure, "FN_MOUSE_STATE failed with status -1");
+  EXPECT_FALSE(screen.take_failure().has_value());
+}
+
+// The Shell clears the whole screen for DOS, its last row too, whatever the display keeps of
+// its row count, and the editor's status line is gone from it.
+TEST(EditorShell, ClearsTheScreenToItsLastRow) {
+  TempFolder folder;
+  const std::string file = folder.file("s.txt");
+  std::string lines;
+  for (int i = 0; i < 60; ++i)
+    lines += "line " + std::to_string(i) + "\n";
+  write_bytes(file, lines);
+  const struct {
+    pc::Adapter adapter;
+    const char* before;
+    int rows;
+  } cases[] = {
+      {pc::Adapter::kMda, "", 25},
+      {pc::Adapter::kCga, "", 25},
+      {pc::Adapter::kVgaColour, "", 25},
+      {pc::Adapter::kVgaColour, "key Alt+V\nkey 5\n", 50},
+      {pc::Adapter::kEgaColour, "key Alt+V\nkey 4\n", 43},
+  };
+  for (const auto& c : cases) {
+    const EditRun run = run_editor(file, std::string(c.before) + "key Alt+F\nkey h\n", "",
+                                   editor_machine(c.adapter));
+    pc::Machine& machine = run.session->machine();
+    ASSERT_EQ(machine.text_rows(), c.rows);
+    EXPECT_NE(machine.text_row(0).find("FN_SUSPEND"), std::string::npos) << machine.text_row(0);
+    for (int row = 4; row < c.rows; ++row) {
+      EXPECT_EQ(machine.text_row(row).find_first_not_of(' '), std::string::npos)
+          << "row " << row << " of " << c.rows << ": " << machine.text_row(row);
+    }
+  }
+}
+
+// The room for popups is a stack in the program's memory: pieces side by side inside it, none
+// past its end, and what is given back is taken again.
+TEST(PopupRoom, HandsOutWhatItHoldsAndNoMore) {
+  host::Session session(editor_machine());
+  WindowMemory room(session.host(), 4096);
+  const FarPtr first = room.take(3000);
+  ASSERT_FALSE(first.is_null());
+  EXPECT_TRUE(room.take(2000).is_null()) << "more than is left";
+  const FarPtr second = room.take(1000);
+  ASSERT_FALSE(second.is_null());
+  EXPECT_GE(second.linear(), first.linear() + 3000);
+  EXPECT_LE(second.linear() + 1000, first.linear() + 4096);
+  EXPECT_TRUE(room.take(200).is_null());
+  room.give_back(second);
+  EXPECT_EQ(room.take(1000).linear(), second.linear());
+  room.give_back(first);
+  EXPECT_EQ(room.in_use(), 0u);
+  EXPECT_EQ(room.take(4096).linear(), first.linear());
 }
 
 }  // namespace

@@ -30,13 +30,21 @@ const std::filesystem::path kGolden =
 
 // The cases of tools/regenerate-goldens.sh, which runs each on long.txt.
 const ScreenCase kCases[] = {
-    {"file_menu_by_key", "", false},   {"edit_menu_by_mouse", "", false},
-    {"search_menu_by_f10", "", false}, {"view_menu_rows", "", false},
-    {"about_box", "", false},          {"help_screen", "", false},
-    {"palette_dialog", "", false},     {"go_to_line_dialog", "", false},
-    {"find_at_line_end", "", false},   {"find_across_line_end", "", false},
-    {"selection_scrolled", "", false}, {"selection_sideways", "", false},
-    {"black_and_white", "", false},    {"rows_50", "", false},
+    {"file_menu_by_key", "", false},
+    {"edit_menu_by_mouse", "", false},
+    {"search_menu_by_f10", "", false},
+    {"view_menu_rows", "", false},
+    {"about_box", "", false},
+    {"help_screen", "", false},
+    {"palette_dialog", "", false},
+    {"palette_edges", "", false},
+    {"go_to_line_dialog", "", false},
+    {"find_at_line_end", "", false},
+    {"find_across_line_end", "", false},
+    {"selection_scrolled", "", false},
+    {"selection_sideways", "", false},
+    {"black_and_white", "", false},
+    {"rows_50", "", false},
     {"graphics_selection", "G", true},
 };
 

@@ -63,6 +63,7 @@ TEST_P(KeysScreen, UsesTheColoursOfTheDisplayAndItsLastRow) {
   ASSERT_TRUE(run.script_ended);
   pc::Machine& shown = tester.machine();
   EXPECT_EQ(shown.text_row(0).find("pcscreen keys: a key and mouse tester"), 1u);
+  EXPECT_EQ(shown.text_row(0).rfind("Alt+X quits"), 67u) << "at the right end of the title";
   EXPECT_NE(shown.text_row(c.rows - 1).find("Each key: its BIOS word"), std::string::npos)
       << "the status line is on the last row of " << c.rows;
   EXPECT_NE(shown.text_row(2).find(" Scan code 44h   Character 00h"), std::string::npos)
@@ -102,6 +103,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DisplayCase>& param) {
       return std::string(param.param.name);
     });
+
+// More keys than the list has rows: it scrolls, the newest on its last row above the status
+// line, the ones before it in order above, the heading kept.
+TEST(KeysList, ScrollsWithTheNewestKeyAtTheBottom) {
+  for (const int rows : {25, 50}) {
+    pc::MachineConfig config = pc::MachineConfig::profile(pc::Adapter::kVgaColour);
+    config.text_rows = rows;
+    host::Session tester(config);
+    std::string script;
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const char letter : letters)
+      script += std::string("key ") + letter + "\n";
+    const live::HeadlessRun run = live::run_headless(
+        tester, [](host::Session& s) { return run_keys(s, ""); }, live::parse_key_script(script));
+    ASSERT_TRUE(run.script_ended);
+    pc::Machine& shown = tester.machine();
+    EXPECT_NE(shown.text_row(6).find("Scan Char"), std::string::npos) << "the heading stays";
+    const int bottom = rows - 2;
+    for (int row = 7; row <= bottom; ++row) {
+      const char expected = letters[letters.size() - 1 - static_cast<std::size_t>(bottom - row)];
+      EXPECT_NE(shown.text_row(row).find(std::string("'") + expected + "'"), std::string::npos)
+          << "row " << row << " of " << rows << ": " << shown.text_row(row);
+    }
+    EXPECT_NE(shown.text_row(rows - 1).find("Each key"), std::string::npos);
+  }
+}
 
 }  // namespace
 }  // namespace pcscreen::apps::keys

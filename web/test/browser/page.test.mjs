@@ -217,3 +217,59 @@ test('the beep reaches the audio graph as a tone of the timer frequency', async 
     `rendered ${result.measured} Hz for ${result.frequency} Hz`);
   await page.close();
 });
+
+test('a file dropped on the picture opens in the editor', async () => {
+  const { page } = await openPage('?app=demo');
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.items.add(new File(['dropped text\n'], 'dropped.txt', { type: 'text/plain' }));
+    document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => window.pcscreenPage.live?.path === 'dropped.txt' &&
+    window.pcscreenPage.live.bridge.screenText?.includes('dropped text'), { timeout: 10000 });
+  assert.equal(await page.$eval('#app', (e) => e.value), 'edit');
+  await page.close();
+});
+
+test('leaving the page with unsaved edits asks first; after a save it does not', async () => {
+  const { page } = await openPage('?app=edit');
+  await page.focus('#screen');
+  await typeLetters(page, 'abc');
+  const asked = [];
+  page.on('dialog', async (dialog) => {
+    asked.push(dialog.type());
+    await dialog.dismiss();
+  });
+  await page.goto(`${browser.base}?app=demo`, { timeout: 3000 }).catch(() => {});
+  assert.deepEqual(asked, ['beforeunload']);
+  assert.match(page.url(), /app=edit/);
+  await page.focus('#screen');
+  await press(page, 'F2');
+  await page.waitForFunction(() => window.pcscreenPage.saves.length > 0, { timeout: 10000 });
+  await page.goto(`${browser.base}?app=demo`);
+  assert.deepEqual(asked, ['beforeunload']);
+  await page.close();
+});
+
+test('a set-up the PC cannot show says why over the picture, and the next one runs', async () => {
+  const { page } = await openPage('?app=demo');
+  await page.select('#adapter', 'cga');
+  await page.select('#rows', '50');
+  await page.waitForFunction(() => document.getElementById('message').classList.contains('shown'));
+  assert.match(await page.$eval('#message', (e) => e.textContent), /the cga shows .*not 50/);
+  await page.select('#rows', '25');
+  await page.waitForFunction(() => !document.getElementById('message').classList.contains('shown') &&
+    window.pcscreenPage.live?.bridge.image?.height === 200, { timeout: 10000 });
+  assert.match(page.url(), /adapter=cga&rows=25/);
+  await page.close();
+});
+
+test('the 4:3 shape and mute change what the page shows and plays', async () => {
+  const { page } = await openPage('?app=testcard&aspect=1', { width: 1600, height: 1200 });
+  const shape = await page.$eval('#screen', (c) => c.getBoundingClientRect().height / c.getBoundingClientRect().width);
+  assert.equal(shape, 0.75);
+  await page.click('#mute');
+  assert.equal(await page.$eval('#mute', (b) => b.textContent), 'Unmute');
+  assert.equal(await page.evaluate(() => window.pcscreenPage.live.speaker.muted), true);
+  await page.close();
+});

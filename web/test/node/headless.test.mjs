@@ -49,10 +49,14 @@ test('the demo and test card leave the screens the native tool prints', async ()
   }
 });
 
-test('a save in the editor writes the file the run gives back', async () => {
+test('a save in the editor writes the file the run gives back, an old one or a new one', async () => {
   const web = await runHeadless({ app: 'edit', script: 'text new \nkey F2\n',
     file: { name: 'kept.txt', bytes: new TextEncoder().encode(FILE) } });
   assert.equal(new TextDecoder().decode(web.file), `new ${FILE}`);
+  // A file the editor makes must be readable by the page that hands it on.
+  const made = await runHeadless({ app: 'edit', script: 'text made here\nkey F2\n',
+    file: { name: 'made.txt', bytes: null } });
+  assert.match(new TextDecoder().decode(made.file), /^made here/);
 });
 
 test('a set-up the PC cannot show is refused with the reason', async () => {
