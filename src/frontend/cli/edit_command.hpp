@@ -40,6 +40,7 @@ class EditCommand {
   bool aspect_ = false;
   bool quiet_ = false;
   std::string graphics_ = "auto";
+  std::string block_symbols_ = "quadrants";
 };
 
 }  // namespace pcscreen::frontend

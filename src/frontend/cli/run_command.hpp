@@ -32,6 +32,7 @@ class RunCommand {
   MachineOptions machine_;
   bool quiet_ = false;
   std::string graphics_ = "auto";
+  std::string block_symbols_ = "quadrants";
   std::string record_;
   std::string save_keys_;
   std::string dump_screen_;

@@ -36,6 +36,7 @@ TerminalRunEnd run_session_in_terminal(host::Session& session, const live::Appli
       repeat_any_character_from_environment(std::getenv("TERM"), std::getenv("TMUX"));
   front_options.quiet = options.quiet;
   front_options.graphics = options.graphics;
+  front_options.block_symbols = options.block_symbols;
   front_options.record = options.record;
   front_options.dump_screen = options.dump_screen;
   front_options.term = variable("TERM");
