@@ -231,6 +231,13 @@ void encoder_frames(benchmark::State& state, GraphicsView view) {
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes_full"] = static_cast<double>(bytes);
+  if (view == GraphicsView::kText) {
+    // Whether a character grid was found: without one the view falls back to blocks.
+    frontend::terminal::RecoveredText recovered(ColourDepth::kTrueColour, BlockSymbols::kQuadrants);
+    frontend::terminal::TextSnapshot text;
+    state.counters["grid_found"] = recovered.read(machine, text) ? 1 : 0;
+    state.counters["grid_rows"] = text.grid.rows;
+  }
   if (view == GraphicsView::kBlocks) {
     const RgbImage picture = picture_of(machine);
     frontend::terminal::BlockPicture blocks(ColourDepth::kTrueColour, BlockSymbols::kQuadrants);
