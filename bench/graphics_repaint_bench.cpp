@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The full repaint in the graphics mode: a whole-screen FN_FILL_RECT with a new attribute on an
 // 80 x 25 screen in mode 12h, beside a memset of the 153,600 plane bytes (four planes of 38,400)
-// in the same run. Goal: within 40x of the memset. Every glyph line costs the emulated VGA two
+// in the same run (docs/PERFORMANCE.md has the goal). Every glyph line costs the emulated VGA two
 // port writes (the bit mask) and one memory write in write mode 2.
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The refresh of a text screen on the emulated VGA, beside a memcmp of the same bytes (shadow
-// against mirror) in the same run. Goals for 80 x 25: an unchanged refresh within 1.2x of the
-// memcmp, a refresh with one changed cell within 5x. The 80 x 50 and 132 x 25 screens show how
-// the cost grows with the screen.
+// against mirror) in the same run (docs/PERFORMANCE.md has the goals and the figures of each
+// path). The 80 x 50 and 132 x 25 screens show how the cost grows with the screen.
 //
 // Each case runs twice: on its own, and as a pair with the memcmp, batches of each taking
 // turns, so that the `ratio` counter compares the two under the same load of the machine.

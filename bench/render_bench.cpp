@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Pictures of the emulated display, each beside a memcpy of the picture's RGB bytes in the same
-// run. Goals: a mode 12h frame within 2x of the memcpy, an 80 x 25 text frame within 3x.
+// run (docs/PERFORMANCE.md has the goals and the figures of each path).
 // The frames are painted whole (the renderer forgets its last frame first); the "one changed"
 // cases show what a live front end pays when it asks for a frame after a small change.
 #include <benchmark/benchmark.h>
@@ -96,6 +96,23 @@ void BM_RenderText80x25VsMemcpy(benchmark::State& state) {
   report(state, shown);
 }
 BENCHMARK(BM_RenderText80x25VsMemcpy)->UseManualTime();
+
+// The 8 x 14 font's 28 rows and the 8 x 8 font's 43 rows (the EGA's, in 350 lines) on the VGA.
+void BM_RenderText80x28VsMemcpy(benchmark::State& state) {
+  Shown shown(pc::Adapter::kVgaColour, 28, frontend::TestCardKind::kText);
+  bench::paired_with_floor(
+      state, kBatch, [&] { shown.render_whole(); }, [&] { shown.copy(); });
+  report(state, shown);
+}
+BENCHMARK(BM_RenderText80x28VsMemcpy)->UseManualTime();
+
+void BM_RenderText80x43VsMemcpy(benchmark::State& state) {
+  Shown shown(pc::Adapter::kVgaColour, 43, frontend::TestCardKind::kText);
+  bench::paired_with_floor(
+      state, kBatch, [&] { shown.render_whole(); }, [&] { shown.copy(); });
+  report(state, shown);
+}
+BENCHMARK(BM_RenderText80x43VsMemcpy)->UseManualTime();
 
 void BM_RenderText80x50VsMemcpy(benchmark::State& state) {
   Shown shown(pc::Adapter::kVgaColour, 50, frontend::TestCardKind::kText);

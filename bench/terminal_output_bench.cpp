@@ -123,8 +123,12 @@ constexpr int kWorkRow = 2;
 constexpr int kWorkWidth = 78;
 constexpr int kWorkHeight = 20;
 
-std::string repeat(std::uint8_t code, int count) {
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+// One line of a frame: the left corner or side, `count` fill characters, the right one.
+std::string frame_line(std::uint8_t left, std::uint8_t fill, int count, std::uint8_t right) {
+  std::string line(1, static_cast<char>(left));
+  line.append(static_cast<std::size_t>(count), static_cast<char>(fill));
+  line.push_back(static_cast<char>(right));
+  return line;
 }
 
 std::string padded(std::string text, int width) {
@@ -136,9 +140,13 @@ std::string work_line(int number) {
   static constexpr std::array<const char*, 4> kWords = {
       "the driver keeps a shadow image", "and compares it with a mirror",
       "so only changed cells reach video memory", "while the terminal shows the result"};
-  return padded(" " + std::to_string(number) + ": " + kWords[static_cast<std::size_t>(number) % 4] +
-                    ", " + kWords[static_cast<std::size_t>(number + 1) % 4],
-                kWorkWidth);
+  std::string line(" ");
+  line.append(std::to_string(number))
+      .append(": ")
+      .append(kWords[static_cast<std::size_t>(number) % 4])
+      .append(", ")
+      .append(kWords[static_cast<std::size_t>(number + 1) % 4]);
+  return padded(std::move(line), kWorkWidth);
 }
 
 // The application's screen: a menu bar, a framed work area of text, a status line.
@@ -147,14 +155,14 @@ void draw_application(Screen& s) {
   s.text(0, 0, padded("  File  Edit  Search  View  Options  Help", kCols), 0, 7);
   for (const int col : {2, 8, 14, 22, 28, 37})
     s.text(col, 0, std::string(1, "FESVOH"[0]), 4, 7);
-  s.text(0, 1, "\xC9" + repeat(0xCD, 78) + "\xBB", 15, 1);
+  s.text(0, 1, frame_line(0xC9, 0xCD, 78, 0xBB), 15, 1);
   s.text(33, 1, " NOTES.TXT ", 14, 1);
   for (int row = kWorkRow; row < kWorkRow + kWorkHeight; ++row) {
     s.text(0, row, "\xBA", 15, 1);
     s.text(kWorkCol, row, work_line(row - kWorkRow), 15, 1);
     s.text(79, row, "\xBA", 15, 1);
   }
-  s.text(0, 22, "\xC8" + repeat(0xCD, 78) + "\xBC", 15, 1);
+  s.text(0, 22, frame_line(0xC8, 0xCD, 78, 0xBC), 15, 1);
   s.text(0, 24, padded(" F1 Help  F2 Save  F3 Open  F10 Menu          \xB3 Ln 1, Col 1", kCols), 0,
          3);
   s.cursor(kWorkCol + 1, kWorkRow);
@@ -198,11 +206,11 @@ class PcscreenScreen final : public Screen {
     popup_ = session_.client().save_region(u(col), u(row), u(width), u(height));
     popup_col_ = col;
     popup_row_ = row;
-    text(col, row, "\xC9" + repeat(0xCD, width - 2) + "\xBB", fg, bg);
+    text(col, row, frame_line(0xC9, 0xCD, width - 2, 0xBB), fg, bg);
     for (int r = row + 1; r < row + height - 1; ++r) {
-      text(col, r, "\xBA" + repeat(' ', width - 2) + "\xBA", fg, bg);
+      text(col, r, frame_line(0xBA, ' ', width - 2, 0xBA), fg, bg);
     }
-    text(col, row + height - 1, "\xC8" + repeat(0xCD, width - 2) + "\xBC", fg, bg);
+    text(col, row + height - 1, frame_line(0xC8, 0xCD, width - 2, 0xBC), fg, bg);
     text(col + 3, row + 2, "Save the changes to NOTES.TXT?", fg, bg);
     text(col + 10, row + 6, "[ Yes ]   [ No ]", fg, bg);
   }
@@ -297,11 +305,11 @@ class NcursesScreen final : public Screen {
   void show_popup(int col, int row, int width, int height, int fg, int bg) override {
     popup_ = newwin(height, width, row, col);
     wbkgd(popup_, static_cast<chtype>(COLOR_PAIR(pair(fg, bg))) | ' ');
-    put(popup_, 0, 0, "\xC9" + repeat(0xCD, width - 2) + "\xBB", fg, bg);
+    put(popup_, 0, 0, frame_line(0xC9, 0xCD, width - 2, 0xBB), fg, bg);
     for (int r = 1; r < height - 1; ++r) {
-      put(popup_, 0, r, "\xBA" + repeat(' ', width - 2) + "\xBA", fg, bg);
+      put(popup_, 0, r, frame_line(0xBA, ' ', width - 2, 0xBA), fg, bg);
     }
-    put(popup_, 0, height - 1, "\xC8" + repeat(0xCD, width - 2) + "\xBC", fg, bg);
+    put(popup_, 0, height - 1, frame_line(0xC8, 0xCD, width - 2, 0xBC), fg, bg);
     put(popup_, 3, 2, "Save the changes to NOTES.TXT?", fg, bg);
     put(popup_, 10, 6, "[ Yes ]   [ No ]", fg, bg);
   }

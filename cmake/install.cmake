@@ -26,6 +26,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/pcscreen/pcscreen.h
               ${PROJECT_SOURCE_DIR}/include/pcscreen/far_ptr.hpp
               ${PROJECT_SOURCE_DIR}/include/pcscreen/drawing.hpp
               ${PROJECT_SOURCE_DIR}/include/pcscreen/keys.hpp
+              ${PROJECT_SOURCE_DIR}/include/pcscreen/popup_steps.hpp
               ${PROJECT_SOURCE_DIR}/include/pcscreen/function_codes.hpp
               ${PROJECT_SOURCE_DIR}/include/pcscreen/records.hpp
               ${PROJECT_BINARY_DIR}/include/pcscreen/version.h

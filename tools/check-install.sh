@@ -3,7 +3,11 @@
 # Installs pcscreen into a temporary prefix, then builds each example outside the tree against
 # that prefix alone, through find_package(pcscreen) and through pkg-config, runs it headless
 # from its key script (examples/*/check.keys) and compares the text dump of the screen it left
-# with the golden one (examples/*/expected.txt); then runs the examples live inside tmux.
+# with the golden one (examples/*/expected.txt); then runs the examples live inside tmux. The
+# shared library is also used as on a machine without libpng's and SDL2's development files:
+# pkg-config sees the prefix's files only, and CMake may not find PNG or SDL2. The static
+# library is linked through pcscreen-static.pc and find_package, and ldd shows it is not the
+# shared one. (tools/check-packages.sh does the same with the Debian packages.)
 #
 #   tools/check-install.sh [BUILD_DIR]     (default: build/ci, configured and built if needed)
 set -euo pipefail
@@ -22,15 +26,13 @@ prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 echo "installed into $prefix"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source tools/lib/example-checks.sh
 
 # What must be installed.
 for file in bin/pcscreen include/pcscreen/pcscreen.h include/pcscreen/pcscreen.hpp \
             include/pcscreen/version.h lib/libpcscreen.a lib/pkgconfig/pcscreen.pc \
+            lib/pkgconfig/pcscreen-static.pc share/man/man1/pcscreen.1 \
+            share/bash-completion/completions/pcscreen share/doc/pcscreen/LICENSE \
             lib/cmake/pcscreen/pcscreenConfig.cmake lib/cmake/pcscreen/pcscreenConfigVersion.cmake \
             share/doc/pcscreen/README.md share/doc/pcscreen/PORTING.md share/doc/pcscreen/API.md \
             share/doc/pcscreen/examples/menu/menu.c; do
@@ -39,23 +41,6 @@ done
 soname=$(readelf -d "$prefix/lib/libpcscreen.so" | sed -n 's/.*SONAME.*\[\(.*\)\].*/\1/p')
 [ -n "$soname" ] && [ -e "$prefix/lib/$soname" ] || fail "the shared library's soname ($soname) is not installed"
 "$prefix/bin/pcscreen" --help >/dev/null || fail "the installed pcscreen tool does not run"
-
-# run NAME BINARY SCRIPT GOLDEN: the program run headless from the key script must succeed
-# and leave exactly the screen of the golden text dump.
-run() {
-  local name=$1 binary=$2 script=$3 golden=$4
-  local dump=$work/$name.txt
-  if ! "$binary" --script "$script" --text "$dump" >"$work/$name.out" 2>&1; then
-    fail "$name: exited with an error: $(cat "$work/$name.out")"
-    return
-  fi
-  if diff -u "$golden" "$dump" >"$work/$name.diff"; then
-    echo "ok: $name"
-  else
-    fail "$name: the screen differs from the expected one:"
-    cat "$work/$name.diff" >&2
-  fi
-}
 
 # check_example EXAMPLE: one example, copied out of the tree, through both build systems, run
 # from its check.keys against its expected.txt.
@@ -66,9 +51,11 @@ check_example() {
   local binary_name
   binary_name=$(sed -n 's/^add_executable(\([a-z_]*\) .*/\1/p' "$copy/CMakeLists.txt")
 
-  # find_package, with the temporary prefix as the only place pcscreen can come from.
+  # find_package, with the temporary prefix as the only place pcscreen can come from, and
+  # neither PNG nor SDL2 to be found: the shared library needs neither.
   local build=$work/build-$example
   if ! cmake -S "$copy" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
+       -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON \
        >"$work/$example.configure" 2>&1; then
     fail "$example: configure failed"
     cat "$work/$example.configure"
@@ -82,20 +69,35 @@ check_example() {
     cat "$work/$example.build"
     return
   fi
-  run "$example (find_package)" "$build/$binary_name" "$copy/check.keys" "$copy/expected.txt"
+  run_example "$example (find_package)" "$build/$binary_name" "$copy/check.keys" "$copy/expected.txt"
 
-  # pkg-config alone, through the example's Makefile; the system's directories stay on the
-  # search path for libpng, but pcscreen must come from the prefix.
+  # pkg-config alone, through the example's Makefile, with no .pc file but the prefix's:
+  # pcscreen.pc asks for nothing else.
   local libdir
-  libdir=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --variable=libdir pcscreen)
+  libdir=$(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig pkg-config --variable=libdir pcscreen)
   [ "$(realpath "$libdir")" = "$(realpath "$prefix/lib")" ] \
     || fail "$example: pkg-config finds pcscreen in '$libdir'"
-  if ! PKG_CONFIG_PATH=$prefix/lib/pkgconfig make -s -C "$copy" >"$work/$example.make" 2>&1; then
+  if ! PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig make -s -C "$copy" >"$work/$example.make" 2>&1; then
     fail "$example: make with pkg-config failed"
     cat "$work/$example.make"
     return
   fi
-  run "$example (pkg-config)" "$copy/$binary_name" "$copy/check.keys" "$copy/expected.txt"
+  [ "$(links_libpcscreen_from "$copy/$binary_name")" = "$prefix/lib/libpcscreen.so.0.1" ] \
+    || fail "$example (pkg-config): does not load the prefix's libpcscreen.so"
+  run_example "$example (pkg-config)" "$copy/$binary_name" "$copy/check.keys" "$copy/expected.txt"
+
+  # The static library through pcscreen-static.pc, which also needs libpng's and SDL2's.
+  make -s -C "$copy" clean >/dev/null
+  if ! PKG_CONFIG_PATH=$prefix/lib/pkgconfig make -s -C "$copy" PCSCREEN=pcscreen-static \
+       >"$work/$example.make-static" 2>&1; then
+    fail "$example: make with pkg-config, static, failed"
+    cat "$work/$example.make-static"
+    return
+  fi
+  [ -z "$(links_libpcscreen_from "$copy/$binary_name")" ] \
+    || fail "$example (pkg-config, static): still loads libpcscreen.so"
+  run_example "$example (pkg-config, static)" "$copy/$binary_name" "$copy/check.keys" \
+    "$copy/expected.txt"
 }
 
 check_example hello_c
@@ -107,10 +109,9 @@ static_build=$work/build-hello-static
 if cmake -S "$work/src-hello_c" -B "$static_build" -DCMAKE_PREFIX_PATH="$prefix" \
      -DHELLO_STATIC=ON >"$work/static.configure" 2>&1 \
    && cmake --build "$static_build" >"$work/static.build" 2>&1; then
-  if readelf -d "$static_build/hello" | grep -q libpcscreen; then
-    fail "hello (static) still needs libpcscreen.so"
-  fi
-  run "hello_c (static)" "$static_build/hello" "$work/src-hello_c/check.keys" \
+  [ -z "$(links_libpcscreen_from "$static_build/hello")" ] \
+    || fail "hello (static) still loads libpcscreen.so"
+  run_example "hello_c (static)" "$static_build/hello" "$work/src-hello_c/check.keys" \
     "$work/src-hello_c/expected.txt"
 else
   fail "hello_c against the static library did not build"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes sure the Debian packages that building and testing pcscreen need are installed.
-# As root it installs what is missing with apt-get; otherwise it names exactly what is missing.
+# As root it installs what is missing with apt-get, with its output in build/logs/apt.log;
+# otherwise it names exactly what is missing.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz preset: clang with libFuzzer and the sanitizers
   hyperfine  # docs/PERFORMANCE.md: the tool's start-up against an empty process
   xvfb
+  help2man man-db  # the manual pages, made from --help at build time, and their test
+  debhelper dpkg-dev fakeroot lintian  # tools/build-debs.sh: the Debian packages
+  emscripten nodejs npm chromium  # the web preset, its page and package, their tests
 )
 
 missing=()
@@ -27,10 +31,20 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "installing missing Debian packages: ${missing[*]}"
+  # apt's and dpkg's progress goes to a log, named if a step fails; one line says what happens.
+  log_dir=$(cd "$(dirname "$0")/.." && pwd)/build/logs
+  mkdir -p "$log_dir"
+  log=$log_dir/apt.log
+  echo "installing ${#missing[@]} Debian packages (log: build/logs/apt.log)"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  {
+    echo "== $(date -u) apt-get install ${missing[*]}"
+    apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"
+  } >>"$log" 2>&1 || {
+    echo "installing the Debian packages failed; see $log" >&2
+    tail -n 15 "$log" >&2
+    exit 1
+  }
 else
   echo "pcscreen needs these Debian packages, which are not installed: ${missing[*]}" >&2
   echo "install them with: sudo apt-get install ${missing[*]}" >&2

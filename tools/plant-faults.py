@@ -13,7 +13,7 @@ does not compile is not counted. A fault is caught when a test fails or times ou
   tools/plant-faults.py --seed 7 --count 35 --workers 3 src/live src/api
 
 Quiet: one line per area at the end; every fault with its verdict goes to the report file
-(build/faults/report-SEED.txt unless --report says otherwise). docs/RELIABILITY.md explains how
+(build/faults/AREA-SEED.txt unless --report says otherwise). docs/RELIABILITY.md explains how
 to read it. Not part of CI: a run takes tens of minutes.
 """
 import argparse
@@ -161,15 +161,19 @@ class Worker:
         self.source = os.path.join(self.dir, "src")
         self.build = os.path.join(self.dir, "build")
         self.jobs = jobs
-        self.env = dict(os.environ, CCACHE_BASEDIR=base, CCACHE_NOHASHDIR="1")
+        # A temporary folder of its own: copies of one test running side by side in other
+        # workers must not meet in files of the same name.
+        self.tmp = os.path.join(self.dir, "tmp")
+        self.env = dict(os.environ, CCACHE_BASEDIR=base, CCACHE_NOHASHDIR="1", TMPDIR=self.tmp,
+                        TEST_TMPDIR=self.tmp)
 
     def prepare(self, jobs):
-        os.makedirs(self.dir, exist_ok=True)
+        os.makedirs(self.tmp, exist_ok=True)
         if os.path.isdir(self.source):
             shutil.rmtree(self.source)
-        # copy2 keeps the modification times, so a build folder kept from a run before
-        # rebuilds only what changed since.
-        shutil.copytree(ROOT, self.source, symlinks=True,
+        # Fresh modification times: a build folder kept from a run before rebuilds every
+        # source (from the cache), so no object of a fault planted then survives.
+        shutil.copytree(ROOT, self.source, symlinks=True, copy_function=shutil.copy,
                         ignore=lambda folder, names: [n for n in names if n in (".git", "build")
                                                       and folder == ROOT])
         subprocess.run(["cmake", "-S", self.source, "-B", self.build, "-G", "Ninja",
@@ -289,8 +293,9 @@ def main():
             print(describe(site))
         return 0
 
+    area_name = "+".join(os.path.basename(a.rstrip("/")) for a in args.areas)
     report_path = args.report or os.path.join(ROOT, "build", "faults",
-                                              "report-%d.txt" % args.seed)
+                                              "%s-%d.txt" % (area_name, args.seed))
     os.makedirs(os.path.dirname(report_path), exist_ok=True)
     workers = [Worker(i, args.work, args.jobs) for i in range(args.workers)]
     # The first build fills the cache that the other copies then build from.

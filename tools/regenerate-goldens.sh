@@ -36,11 +36,25 @@ card mode12h --adapter vga --graphics
 edit_golden="$root/tests/apps/edit/golden"
 (
   cd "$edit_golden"
-  "$tool" edit sample.txt --keys menu.keys --png edit_menu.png >/dev/null 2>&1
-  "$tool" edit sample.txt --options G --keys picture.keys --png edit_graphics.png >/dev/null 2>&1
-  "$tool" edit sample.txt --keys find.keys --png "$root/docs/edit.png" >/dev/null 2>&1
+  "$tool" edit sample.txt --script menu.keys --png edit_menu.png >/dev/null 2>&1
+  "$tool" edit sample.txt --options G --script picture.keys --png edit_graphics.png >/dev/null 2>&1
+  "$tool" edit sample.txt --script find.keys --png "$root/docs/edit.png" >/dev/null 2>&1
 )
-ls -l "$edit_golden"/*.png "$root/docs/edit.png"
+# The screens of tests/apps/edit/golden_screens_test.cpp: each script on long.txt, its text
+# and colours as 24-bit ANSI text, or the picture of the graphics view.
+(
+  cd "$edit_golden/screens"
+  for name in file_menu_by_key edit_menu_by_mouse search_menu_by_f10 view_menu_rows about_box \
+    help_screen palette_dialog palette_edges go_to_line_dialog find_at_line_end find_across_line_end \
+    selection_scrolled selection_sideways black_and_white rows_50; do
+    COLORTERM=truecolor NO_COLOR='' "$tool" edit long.txt --script "$name.keys" --ansi - \
+      >"$name.ansi" 2>/dev/null
+  done
+  "$tool" edit long.txt --options G --script graphics_selection.keys \
+    --png graphics_selection.png >/dev/null 2>&1
+)
+ls -l "$edit_golden"/*.png "$edit_golden"/screens/*.png "$edit_golden"/screens/*.ansi \
+  "$root/docs/edit.png"
 
 echo "rewrote the golden PNGs in ${golden#"$root"/}; review them before committing:"
 ls -l "$golden"

@@ -4,7 +4,8 @@
 // runs a built-in application from a key script (the same under Node as in a page); run()
 // shows one live on a canvas.
 import { loadPcscreen } from './lib/module.js';
-import { placeFile } from './lib/files.js';
+import { fileState, placeFile } from './lib/files.js';
+import { RECORDS } from './lib/c_api_table.js';
 import { PcscreenError, sessionMethods } from './lib/session.js';
 
 export { loadPcscreen } from './lib/module.js';
@@ -27,17 +28,21 @@ export async function createSession({ adapter = 'vga', rows = 25, mouseButtons =
   for (const [name, value] of [['rows', rows], ['mouseButtons', mouseButtons]])
     if (!Number.isInteger(value)) throw new TypeError(`createSession: ${name} must be a whole number`);
   if (keys !== null && typeof keys !== 'string') throw new TypeError('createSession: keys must be a string or null');
-  // pcscreen_profile: five ints, two 16-bit words, the keys' pointer.
-  const profile = m._malloc(24);
+  // pcscreen_profile, at the offsets the header gives it.
+  const layout = RECORDS.profile;
+  const offset = Object.fromEntries(layout.fields.map(([name, , at]) => [name, at]));
+  const profile = m._malloc(layout.size);
   const keyText = keys === null ? 0 : m._malloc(m.lengthBytesUTF8(keys) + 1);
   const out = m._malloc(4);
   try {
+    m.HEAPU8.fill(0, profile, profile + layout.size);
     const view = new DataView(m.HEAPU8.buffer);
-    [adapterNumber, rows, mouseButtons, strictHost ? 1 : 0].forEach((v, i) => view.setInt32(profile + 4 * i, v, true));
-    view.setUint16(profile + 16, 0, true);
-    view.setUint16(profile + 18, 0, true);
+    view.setInt32(profile + offset.adapter, adapterNumber, true);
+    view.setInt32(profile + offset.rows, rows, true);
+    view.setInt32(profile + offset.mouse_buttons, mouseButtons, true);
+    view.setInt32(profile + offset.strict_host, strictHost ? 1 : 0, true);
     if (keyText) m.stringToUTF8(keys, keyText, m.lengthBytesUTF8(keys) + 1);
-    view.setUint32(profile + 20, keyText, true);
+    view.setUint32(profile + offset.keys, keyText, true);
     check(m, m._pcscreen_create(profile, out), 'createSession');
     let handle = new DataView(m.HEAPU8.buffer).getUint32(out, true);
     const alive = () => {
@@ -74,7 +79,7 @@ export async function createSession({ adapter = 'vga', rows = 25, mouseButtons =
 // it. `file` is {name, bytes} for the editor: the file it opens, in the module's own files.
 export async function runHeadless({ app = 'demo', adapter = 'vga', rows = 25, options = '', file = null, script = '' } = {}) {
   const m = await loadPcscreen();
-  const path = file ? placeFile(m, file) : '';
+  const path = file || app === 'edit' ? placeFile(m, file || { name: 'untitled.txt', bytes: null }) : '';
   const message = m._malloc(1024);
   try {
     const text = m.ccall('pcscreen_page_headless_text', 'number',
@@ -83,7 +88,7 @@ export async function runHeadless({ app = 'demo', adapter = 'vga', rows = 25, op
     if (!text) throw new PcscreenError(-1, `${app}: ${m.UTF8ToString(message)}`);
     const screen = m.UTF8ToString(text);
     m._free(text);
-    return { text: screen, file: path && m.FS.analyzePath(path).exists ? m.FS.readFile(path) : null };
+    return { text: screen, file: path ? fileState(m, path)?.bytes || null : null };
   } finally {
     m._free(message);
   }

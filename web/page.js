@@ -35,6 +35,8 @@ function showMessage(text) {
 }
 
 async function start() {
+  // The run being replaced ends without a message.
+  state.live = null;
   toUrl();
   showMessage('');
   const app = controls.app.value;
@@ -42,6 +44,7 @@ async function start() {
     state.live = await run(canvas, app, {
       adapter: controls.adapter.value, rows: Number(controls.rows.value), options: controls.options.value,
       file: state.file, aspect: $('aspect').checked, speaker,
+      reserveHeight: () => document.querySelector('header').offsetHeight + document.querySelector('footer').offsetHeight,
     });
     state.savedTime = fileState(state.live.module, state.live.path || '/none')?.time || 0;
     state.edited = false;

@@ -234,23 +234,11 @@ static uint16_t read_key(struct program* p) {
 static const char* const kItems[] = {"New file", "Open file", "Save", "About", "Quit"};
 #define ITEM_COUNT 5
 
+/* The frame and the blanks inside it: the library's helper, beside the program's own frames. */
 static void frame_box(struct program* p, unsigned col, unsigned row, unsigned width,
                       unsigned height, unsigned attribute) {
-  char line[82];
-  unsigned i;
-  screen(p, PCSCREEN_FN_FILL_RECT, col, row, width, height, (unsigned)' ', attribute);
-  line[0] = '\xC9';
-  for (i = 1; i + 1 < width; ++i) line[i] = '\xCD';
-  line[width - 1] = '\xBB';
-  line[width] = '\0';
-  write_at(p, col, row, line, attribute);
-  line[0] = '\xC8';
-  line[width - 1] = '\xBC';
-  write_at(p, col, row + height - 1, line, attribute);
-  for (i = 1; i + 1 < height; ++i) {
-    write_at(p, col, row + i, "\xBA", attribute);
-    write_at(p, col + width - 1, row + i, "\xBA", attribute);
-  }
+  pcscreen_draw_frame(p->session, (uint16_t)col, (uint16_t)row, (uint16_t)width,
+                      (uint16_t)height, (uint16_t)attribute, PCSCREEN_FRAME_DOUBLE, NULL);
 }
 
 static void draw_menu(struct program* p, int current, const char* status) {

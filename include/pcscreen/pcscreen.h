@@ -342,7 +342,8 @@ PCSCREEN_API void pcscreen_destroy(pcscreen_session* session);
 
 /* The status word of the last driver call. */
 PCSCREEN_API pcscreen_error pcscreen_status(const pcscreen_session* session, int16_t* status);
-/* More about the last error of this session ("" after success). */
+/* More about the last error of this session ("" after success). The text lives until the
+ * next call on the session. */
 PCSCREEN_API const char* pcscreen_last_message(const pcscreen_session* session);
 
 /* ---------------------------------------------------------------- the entry point */
@@ -407,7 +408,9 @@ PCSCREEN_API pcscreen_error pcscreen_scroll_down(pcscreen_session* session, uint
 PCSCREEN_API pcscreen_error pcscreen_set_rect_attr(pcscreen_session* session, uint16_t col,
                                                    uint16_t row, uint16_t width, uint16_t height,
                                                    uint16_t attribute);
-/* FN_SAVE_REGION: the block's far pointer; a null block gives PCSCREEN_E_ALLOCATION. */
+/* FN_SAVE_REGION: the block's far pointer; a null block gives PCSCREEN_E_ALLOCATION. The
+ * block is the program's until FN_RESTORE_REGION, which puts the cells back and gives the
+ * block back to the host: it must not be freed after the restore. */
 PCSCREEN_API pcscreen_error pcscreen_save_region(pcscreen_session* session, uint16_t col,
                                                  uint16_t row, uint16_t width, uint16_t height,
                                                  pcscreen_far_ptr* block);
@@ -415,7 +418,10 @@ PCSCREEN_API pcscreen_error pcscreen_restore_region(pcscreen_session* session,
                                                     pcscreen_far_ptr block, uint16_t col,
                                                     uint16_t row);
 
-/* Windows: the record lives in far memory the program provides (pcscreen_far_alloc). */
+/* Windows: the record lives in far memory the program provides (pcscreen_far_alloc) and
+ * frees after the close. The open takes its geometry from the last measure; the first swap
+ * shows the window blank, the next hides it and keeps its content. pcscreen_popup_* below do
+ * all of it. */
 PCSCREEN_API pcscreen_error pcscreen_measure_window(pcscreen_session* session, uint16_t col,
                                                     uint16_t row, uint16_t width, uint16_t height,
                                                     uint16_t planes, uint32_t* size);
@@ -437,6 +443,15 @@ PCSCREEN_API pcscreen_error pcscreen_leave_graphics(pcscreen_session* session);
 PCSCREEN_API pcscreen_error pcscreen_get_key(pcscreen_session* session, uint16_t* key);
 PCSCREEN_API pcscreen_error pcscreen_key_ready(pcscreen_session* session, int* ready);
 PCSCREEN_API pcscreen_error pcscreen_flush_keys(pcscreen_session* session);
+/* The keyboard BIOS itself (interrupt 16h), for keys FN_GET_KEY has no code for: the key word,
+ * scan code in the high byte and character in the low one. `enhanced` nonzero uses the
+ * enhanced functions (10h, 11h), which also report F11, F12, Ctrl+Up and the other keys of the
+ * enhanced keyboard. The read waits for a key (headless: PCSCREEN_E_INPUT_EXHAUSTED when none
+ * will come); the peek sets `ready` and leaves the key in the buffer. */
+PCSCREEN_API pcscreen_error pcscreen_bios_read_key(pcscreen_session* session, int enhanced,
+                                                   uint16_t* word);
+PCSCREEN_API pcscreen_error pcscreen_bios_peek_key(pcscreen_session* session, int enhanced,
+                                                   int* ready, uint16_t* word);
 PCSCREEN_API pcscreen_error pcscreen_mouse_state(pcscreen_session* session,
                                                  pcscreen_mouse_state_record* state);
 PCSCREEN_API pcscreen_error pcscreen_mouse_click(pcscreen_session* session,
@@ -631,10 +646,11 @@ PCSCREEN_API pcscreen_error pcscreen_popup_close(pcscreen_session* session, pcsc
  * out, or the PC stopped): clean-up code then makes no more driver calls. */
 PCSCREEN_API pcscreen_error pcscreen_run_over(const pcscreen_session* session, int* over);
 /* The arguments pcscreen_main did not take (those after "--", and every one that is not one of
- * its options), in order: `count` gets their number, `args` (may be null) points at them.
- * They live as long as the session. */
-PCSCREEN_API pcscreen_error pcscreen_args(const pcscreen_session* session, size_t* count,
-                                          const char* const** args);
+ * its options), in order: `count` gets their number, and pcscreen_arg copies the one at
+ * `index` with its terminating zero (PCSCREEN_E_BAD_ARGUMENT past the last). */
+PCSCREEN_API pcscreen_error pcscreen_args(const pcscreen_session* session, size_t* count);
+PCSCREEN_API pcscreen_error pcscreen_arg(const pcscreen_session* session, size_t index,
+                                         char* text, size_t size);
 
 /* ---------------------------------------------------------------- running a program */
 
@@ -703,8 +719,11 @@ PCSCREEN_API pcscreen_error pcscreen_run_window(pcscreen_session* session, pcscr
  *   --window --scale N                  live in a window instead of the terminal
  *   --save-keys FILE --quiet            live: the input saved as a key script; no sound
  *   --text FILE --ansi FILE --png FILE  the last screen ("-" is standard output for text)
- * Returns the exit status for main: the program's own (0 when a headless script ended the
- * run), 1 when the run failed, 2 for a wrong command line. */
+ *   --                                  the rest goes to the program
+ * Arguments that are not options, and those after "--", go to the program (pcscreen_args).
+ * Key names and scripts are checked before the program runs. Returns the exit status for
+ * main: the program's own (0 when a headless script ended the run), 1 when the run failed, 2
+ * for a wrong command line, 3 when the host recorded a misuse (listed on standard error). */
 PCSCREEN_API int pcscreen_main(int argc, char** argv, const pcscreen_profile* profile,
                                pcscreen_program program, void* user);
 

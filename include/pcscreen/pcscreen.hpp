@@ -26,6 +26,7 @@
 #include "pcscreen/function_codes.hpp"
 #include "pcscreen/keys.hpp"
 #include "pcscreen/pcscreen.h"
+#include "pcscreen/popup_steps.hpp"
 #include "pcscreen/records.hpp"
 
 namespace pcscreen {
@@ -273,6 +274,14 @@ class PCSCREEN_API Session {
   [[nodiscard]] std::uint16_t get_key();
   [[nodiscard]] bool key_ready();
   [[nodiscard]] std::int16_t flush_keys();
+  // The keyboard BIOS itself (interrupt 16h), for the keys FN_GET_KEY has no code for: the
+  // key word, scan code in the high byte and character in the low one. `enhanced` uses the
+  // enhanced functions (10h, 11h), which also report F11, F12, Ctrl+Up and the other keys of
+  // the enhanced keyboard; the standard ones (00h, 01h) drop them. The read waits for a key
+  // (headless, throws kInputExhausted when none will come); the peek leaves it in the buffer
+  // and is empty when there is none.
+  [[nodiscard]] std::uint16_t bios_read_key(bool enhanced = true);
+  [[nodiscard]] std::optional<std::uint16_t> bios_peek_key(bool enhanced = true);
   // The records come back zeroed when the driver answers -1 (no mouse).
   [[nodiscard]] MouseStateRecord mouse_state();
   [[nodiscard]] MouseClickRecord mouse_click();
@@ -411,8 +420,12 @@ class SavedRegion {
   ~SavedRegion() {
     if (block_.is_null()) return;
     try {
-      if (session_->run_over()) return;  // the screen stays as it was when the run ended
-      restore();
+      // When the run is over the screen stays as it was, and only the block is given back.
+      if (session_->run_over()) {
+        discard();
+      } else {
+        (void)restore();
+      }
     } catch (...) {
     }
   }
@@ -445,62 +458,37 @@ class SavedRegion {
   FarPtr block_;
 };
 
-// A popup window for as long as the object lives. Made: measured (so the open takes this
-// rectangle), its record allocated, opened and shown, blank in its attribute; drawing then goes
-// into the window. hide() puts back what it covers and keeps what was drawn in it; show()
-// brings that back. Gone: hidden if shown, closed and its record freed, unless the run is over.
-// To give it its content before anyone sees it, make and draw it between begin_update() and
-// end_update().
-class Popup {
+// The window calls of a session, for BasicPopup: the record in far memory of its own.
+class SessionWindows {
+ public:
+  explicit SessionWindows(Session& session) : session_(&session) {}
+  std::uint32_t measure(int col, int row, int width, int height, int planes) {
+    const auto word = [](int value) { return static_cast<std::uint16_t>(value); };
+    return session_->measure_window(word(col), word(row), word(width), word(height), word(planes));
+  }
+  FarPtr take(std::uint32_t size) { return session_->far_alloc(size); }
+  std::int16_t open(FarPtr record, std::uint16_t attribute) {
+    return session_->open_window(record, attribute);
+  }
+  std::int16_t swap(FarPtr record) { return session_->swap_window(record); }
+  std::int16_t close(FarPtr record) { return session_->close_window(record); }
+  void give_back(FarPtr record) { session_->far_free(record); }
+  bool run_over() const { return session_->run_over(); }
+
+ private:
+  Session* session_;
+};
+
+// A popup window of a session for as long as the object lives (popup_steps.hpp has the steps):
+// shown blank when made, with hide() and show() in between, hidden, closed and its record freed
+// when it goes, with no driver call once the run is over. To give it its content before anyone
+// sees it, make and draw it between begin_update() and end_update(). Throws kAllocation when
+// there is no far memory for its record.
+class Popup : public BasicPopup<SessionWindows> {
  public:
   Popup(Session& session, std::uint16_t col, std::uint16_t row, std::uint16_t width,
         std::uint16_t height, std::uint16_t attribute)
-      : session_(&session), col_(col), row_(row), width_(width), height_(height) {
-    record_ = FarBlock(session, session.measure_window(col, row, width, height, 0));
-    status_ = session.open_window(record_.get(), attribute);
-    opened_ = status_ == 0;
-    if (opened_) status_ = session.swap_window(record_.get());
-    shown_ = opened_ && status_ == 0;
-  }
-  ~Popup() {
-    try {
-      // When the run is over the driver is not called again; the record is freed all the same.
-      if (!opened_ || session_->run_over()) return;
-      if (shown_) (void)session_->swap_window(record_.get());
-      (void)session_->close_window(record_.get());
-    } catch (...) {
-    }
-  }
-  Popup(const Popup&) = delete;
-  Popup& operator=(const Popup&) = delete;
-
-  std::uint16_t col() const { return col_; }
-  std::uint16_t row() const { return row_; }
-  std::uint16_t width() const { return width_; }
-  std::uint16_t height() const { return height_; }
-  FarPtr record() const { return record_.get(); }
-  bool shown() const { return shown_; }
-  // The status word of the open and the first swap: 0 when the window is up.
-  std::int16_t status() const { return status_; }
-  std::int16_t show() { return shown_ ? 0 : toggle(); }
-  std::int16_t hide() { return shown_ ? toggle() : 0; }
-
- private:
-  std::int16_t toggle() {
-    const std::int16_t status = session_->swap_window(record_.get());
-    if (status == 0) shown_ = !shown_;
-    return status;
-  }
-
-  Session* session_;
-  std::uint16_t col_;
-  std::uint16_t row_;
-  std::uint16_t width_;
-  std::uint16_t height_;
-  FarBlock record_;
-  std::int16_t status_ = 0;
-  bool opened_ = false;
-  bool shown_ = false;
+      : BasicPopup(SessionWindows(session), col, row, width, height, attribute) {}
 };
 
 // A frame in code page 437's line characters, the inside blank, with an optional title centred

@@ -206,6 +206,25 @@ pcscreen_error pcscreen_flush_keys(pcscreen_session* session) {
   return PCSCREEN_C_CALL(flush_keys());
 }
 
+pcscreen_error pcscreen_bios_read_key(pcscreen_session* session, int enhanced, uint16_t* word) {
+  return guarded(session, [&](pcscreen_session& s) {
+    if (word == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
+    *word = s.cpp.bios_read_key(enhanced != 0);
+    return static_cast<int>(PCSCREEN_OK);
+  });
+}
+
+pcscreen_error pcscreen_bios_peek_key(pcscreen_session* session, int enhanced, int* ready,
+                                      uint16_t* word) {
+  return guarded(session, [&](pcscreen_session& s) {
+    if (ready == nullptr || word == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);
+    const std::optional<std::uint16_t> key = s.cpp.bios_peek_key(enhanced != 0);
+    *ready = key ? 1 : 0;
+    *word = key.value_or(0);
+    return static_cast<int>(PCSCREEN_OK);
+  });
+}
+
 pcscreen_error pcscreen_mouse_state(pcscreen_session* session, pcscreen_mouse_state_record* state) {
   return guarded(session, [&](pcscreen_session& s) {
     if (state == nullptr) return static_cast<int>(PCSCREEN_E_NULL_ARGUMENT);

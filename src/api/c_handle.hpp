@@ -21,8 +21,6 @@ struct pcscreen_session {
   // still reports it.
   std::optional<int> run_failure;
   std::string run_failure_message;
-  // pcscreen_args's view of the program's arguments, pointing into the C++ session's strings.
-  mutable std::vector<const char*> arg_pointers;
 };
 
 namespace pcscreen::c_api {

@@ -119,21 +119,21 @@ pcscreen_error pcscreen_run_over(const pcscreen_session* session, int* over) {
   return PCSCREEN_OK;
 }
 
-pcscreen_error pcscreen_args(const pcscreen_session* session, size_t* count,
-                             const char* const** args) {
+pcscreen_error pcscreen_args(const pcscreen_session* session, size_t* count) {
   if (session == nullptr) return PCSCREEN_E_NULL_HANDLE;
   if (count == nullptr) return PCSCREEN_E_NULL_ARGUMENT;
-  const std::vector<std::string>& strings = session->cpp.program_args();
-  try {
-    session->arg_pointers.clear();
-    for (const std::string& arg : strings)
-      session->arg_pointers.push_back(arg.c_str());
-    session->arg_pointers.push_back(nullptr);
-  } catch (const std::bad_alloc&) {
-    return PCSCREEN_E_OUT_OF_MEMORY;
-  }
-  *count = strings.size();
-  if (args != nullptr) *args = session->arg_pointers.data();
+  *count = session->cpp.program_args().size();
+  return PCSCREEN_OK;
+}
+
+pcscreen_error pcscreen_arg(const pcscreen_session* session, size_t index, char* text,
+                            size_t size) {
+  if (session == nullptr) return PCSCREEN_E_NULL_HANDLE;
+  if (text == nullptr) return PCSCREEN_E_NULL_ARGUMENT;
+  const std::vector<std::string>& args = session->cpp.program_args();
+  if (index >= args.size()) return PCSCREEN_E_BAD_ARGUMENT;
+  if (args[index].size() + 1 > size) return PCSCREEN_E_BUFFER_TOO_SMALL;
+  std::memcpy(text, args[index].c_str(), args[index].size() + 1);
   return PCSCREEN_OK;
 }
 

@@ -67,6 +67,7 @@ extern "C" int pcscreen_main(int argc, char** argv, const pcscreen_profile* prof
       options.quiet = command.terminal.quiet ? 1 : 0;
       if (!command.terminal.save_keys.empty())
         options.save_keys = command.terminal.save_keys.c_str();
+      if (!command.terminal.record.empty()) options.record = command.terminal.record.c_str();
       check(s, pcscreen_run_terminal(s, program, user, &options, &status));
       return status;
     };

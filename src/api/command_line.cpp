@@ -10,8 +10,7 @@
 #include <iterator>
 
 #include "api/c_handle.hpp"
-#include "live/key_script.hpp"
-#include "pc/keyboard/keyboard.hpp"
+#include "live/run_input.hpp"
 
 namespace pcscreen::api {
 
@@ -26,6 +25,8 @@ const char* const kCommandLineUsage =
     "  --keys \"KEYS\"    run headless from these keys, blank-separated (\"Down Enter\")\n"
     "  --window         live in a window instead of the terminal\n"
     "  --scale N        the window's picture enlarged N times (1 to 8)\n"
+    "  --aspect         the window's picture in the 4:3 shape of the monitor\n"
+    "  --record FILE    live in the terminal: an asciicast v2 recording of it\n"
     "  --save-keys FILE live: save the input as a key script\n"
     "  --quiet          live: no sound (no BEL in the terminal)\n"
     "  --text FILE      write the last screen as plain text (\"-\": standard output)\n"
@@ -84,10 +85,14 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
       command.window = true;
       continue;
     }
+    if (option == "--aspect") {
+      command.window_options.aspect = true;
+      continue;
+    }
     const bool takes_value = option == "--adapter" || option == "--rows" || option == "--keys" ||
                              option == "--script" || option == "--save-keys" ||
-                             option == "--scale" || option == "--text" || option == "--ansi" ||
-                             option == "--png";
+                             option == "--record" || option == "--scale" || option == "--text" ||
+                             option == "--ansi" || option == "--png";
     if (!takes_value) return "unknown option \"" + option + "\"";
     if (i + 1 >= argc) return option + " needs a value";
     const std::string value = argv[++i];
@@ -102,21 +107,19 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
         return "--rows: \"" + value + "\" is not a number";
       }
     } else if (option == "--keys") {
+      // The same checks as every entry point's: each name is known before anything runs.
+      const live::RunInput input = live::input_from_key_names(value);
+      if (!input.problem.empty()) return input.problem;
       command.keys = c_api::split_keys(value.c_str());
-      for (const std::string& key : *command.keys) {
-        if (!pc::Keyboard::knows_name(key)) return "--keys: unknown key name \"" + key + "\"";
-      }
       command.headless = true;
     } else if (option == "--script") {
+      const live::RunInput input = live::input_from_script_file(value);
+      if (!input.problem.empty()) return input.problem;
       std::ifstream file(value, std::ios::binary);
-      if (!file) return "--script: cannot read " + value + ": " + std::strerror(errno);
       command.script = std::string(std::istreambuf_iterator<char>(file), {});
       command.script_path = value;
-      try {
-        (void)live::parse_key_script(*command.script);
-      } catch (const live::KeyScriptError& e) {
-        return "--script " + value + ": " + e.what();
-      }
+    } else if (option == "--record") {
+      command.terminal.record = value;
     } else if (option == "--save-keys") {
       command.terminal.save_keys = value;
       command.window_options.save_keys = value;
@@ -140,6 +143,9 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
   if (command.keys && command.script) return "--keys and --script exclude each other";
   if (command.window && (command.keys || command.script || command.headless)) {
     return "--window runs live, so it takes no --keys, --script or --headless";
+  }
+  if (command.window && !command.terminal.record.empty()) {
+    return "--record records the terminal, not --window";
   }
   return {};
 }
@@ -202,6 +208,12 @@ int run_command(Session& session, const CommandLine& command, const std::string&
                 const std::function<HeadlessRun()>& run_headless) {
   int status = kExitFailure;
   bool failed = false;
+  // An option that cannot apply is said, and the run goes on without it.
+  if (!command.window && (command.window_options.aspect || command.window_options.scale != 1)) {
+    std::cerr << name
+              << ": --scale and --aspect are for the window; without --window they "
+                 "change nothing\n";
+  }
   try {
     if (wants_live(command)) {
       status = run_live();

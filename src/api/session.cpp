@@ -5,12 +5,14 @@
 
 #include "api/session_impl.hpp"
 #include "pc/core/machine.hpp"
+#include "platform/regs.hpp"
 
 namespace pcscreen {
 
 namespace {
 
 constexpr std::size_t kMaxText = 0xFFFF;
+constexpr std::uint8_t kKeyboardBios = 0x16;
 
 host::HostConfig host_config_of(const Profile& profile) {
   host::HostConfig config;
@@ -283,6 +285,27 @@ bool Session::key_ready() {
 }
 std::int16_t Session::flush_keys() {
   return PCSCREEN_FORWARD(flush_keys());
+}
+
+// Through the vector table, as a DOS program calls the BIOS; guarded like a driver call, so a
+// host routine cannot call it and an empty script ends the run.
+std::uint16_t Session::bios_read_key(bool enhanced) {
+  return impl_->driver_call(false, [&] {
+    platform::Regs regs;
+    regs.set_ah(enhanced ? 0x10 : 0x00);
+    impl_->session.machine().interrupt(kKeyboardBios, regs);
+    return regs.ax;
+  });
+}
+
+std::optional<std::uint16_t> Session::bios_peek_key(bool enhanced) {
+  return impl_->driver_call(false, [&]() -> std::optional<std::uint16_t> {
+    platform::Regs regs;
+    regs.set_ah(enhanced ? 0x11 : 0x01);
+    impl_->session.machine().interrupt(kKeyboardBios, regs);
+    if (regs.zf()) return std::nullopt;
+    return regs.ax;
+  });
 }
 // Without a mouse the driver answers -1 and leaves the record as it was, so the fields are
 // whatever the buffer held: they come back zeroed instead.

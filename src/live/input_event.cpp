@@ -58,6 +58,11 @@ bool move_mouse(pc::Machine& machine, const MouseMove& move) {
 
 }  // namespace
 
+bool holds_shift(const InputEvent& event) {
+  const auto* key = std::get_if<KeyPress>(&event);
+  return key != nullptr && names_shift(key->name);
+}
+
 void let_go_of_held_shift(pc::Machine& machine) {
   if ((machine.bios_byte(kShiftFlags) & kRightShiftHeld) != 0) send_one(machine, kRightShiftBreak);
 }

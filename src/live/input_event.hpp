@@ -84,6 +84,9 @@ using InputEvent =
 // the key, and must find it down.
 bool inject(pc::Machine& machine, const InputEvent& event);
 
+// Whether inject leaves Shift held after `event` (a key named with Shift).
+bool holds_shift(const InputEvent& event);
+
 // Lets go of the Shift that a key pressed with Shift holds (see inject): whatever plays the
 // next event by other means than inject (a key script's text typed one character at a time)
 // calls this first, so that the text is typed as it stands.

@@ -61,6 +61,7 @@ int RunLoop::run(const Application& application) {
   last_present_ = start - settings_.busy_present_interval;
   last_read_ = last_present_;
   button_gate_ = {};
+  shift_key_unread_ = false;
   input_alive_ = true;
   polled_empty_ = false;
   input_ended_ = false;
@@ -103,9 +104,10 @@ bool RunLoop::feed_pending() {
   pc::Machine& machine = session_.machine();
   bool fed = false;
   while (!pending_.empty() && machine.keyboard().buffered() < kRoomLeft &&
-         button_gate_.may_pass(pending_.front(), machine.mouse())) {
+         button_gate_.may_pass(pending_.front(), machine.mouse()) && !shift_key_still_unread()) {
     inject(machine, pending_.front());  // an event the machine cannot take is dropped
     button_gate_.passed(pending_.front(), machine.mouse());
+    shift_key_unread_ = holds_shift(pending_.front());
     pending_.pop_front();
     fed = true;
   }
@@ -139,6 +141,15 @@ bool RunLoop::busy_present_due(Clock::time_point now) const {
 
 bool RunLoop::busy_read_due(Clock::time_point now) const {
   return now - last_read_ >= settings_.busy_present_interval;
+}
+
+bool RunLoop::shift_key_still_unread() {
+  if (!shift_key_unread_) return false;
+  pc::Keyboard& keyboard = session_.machine().keyboard();
+  // The key's scan codes are still on their way, or its word waits in the buffer.
+  shift_key_unread_ = keyboard.controller().output_full() || keyboard.controller().queued() > 0 ||
+                      keyboard.buffered() > 0;
+  return shift_key_unread_;
 }
 
 bool RunLoop::deferral_open() {

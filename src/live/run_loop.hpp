@@ -69,7 +69,10 @@ class RunLoop final : public InputSink {
   // Takes one event from the front end. Events wait in a queue and reach the machine while
   // the keyboard BIOS's buffer has room, so a burst (a paste, keys typed while the
   // application was busy) is read key by key instead of overflowing the buffer's 15 keys; and
-  // a mouse button's change waits until the program has looked at the one before (ButtonGate).
+  // a mouse button's change waits until the program has looked at the one before (ButtonGate);
+  // and after a key pressed with Shift, the next event waits until the program has read that
+  // key, so that it finds Shift down as a hand on the keyboard leaves it, however fast the
+  // next event came.
   void deliver(const InputEvent& event) override;
   std::size_t events_waiting() const { return pending_.size(); }
 
@@ -85,6 +88,7 @@ class RunLoop final : public InputSink {
   // Shows a frame if the frame rule lets one be shown at this moment; true if it did.
   bool present_if_whole(DriverMoment moment);
   bool deferral_open();
+  bool shift_key_still_unread();
   void deliver_due_tick();
   // Feeds the queue; true if anything went in.
   bool feed_pending();
@@ -100,6 +104,7 @@ class RunLoop final : public InputSink {
   Observer observer_;
   std::deque<InputEvent> pending_;
   ButtonGate button_gate_;
+  bool shift_key_unread_ = false;  // a key that holds Shift went in and is not read yet
   WallClockTicks ticks_;
   std::uint64_t ticks_at_last_event_ = 0;
   bool input_ended_ = false;

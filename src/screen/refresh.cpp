@@ -24,6 +24,7 @@ class ImageRange {
  public:
   ImageRange(CellImage& shadow, CellImage& mirror, std::uint32_t first, std::uint32_t count)
       : mirror_(mirror),
+        search_(image_search()),
         first_(first),
         shadow_(shadow.direct(first, count)),
         mirror_view_(mirror.direct(first, count)) {
@@ -41,14 +42,15 @@ class ImageRange {
 
   // Cells [index, index + count) of both images hold the same values.
   bool same(std::uint32_t index, std::uint32_t count) const {
-    return same_bytes(shadow_at(index), mirror_at(index), std::size_t{count} * 2);
+    const std::size_t bytes = std::size_t{count} * 2;
+    return search_.first(shadow_at(index), mirror_at(index), bytes) == bytes;
   }
   // The cells holding the first and the last differing byte of the range, or nothing.
   std::optional<std::pair<std::uint32_t, std::uint32_t>> differing_cells() const {
     const std::size_t bytes = shadow_.size();
-    const std::size_t first = first_difference(shadow_.data(), mirror_view_.data(), bytes);
+    const std::size_t first = search_.first(shadow_.data(), mirror_view_.data(), bytes);
     if (first == bytes) return std::nullopt;
-    const std::size_t last = last_difference(shadow_.data(), mirror_view_.data(), bytes);
+    const std::size_t last = search_.last(shadow_.data(), mirror_view_.data(), bytes);
     return std::pair{first_ + static_cast<std::uint32_t>(first / 2),
                      first_ + static_cast<std::uint32_t>(last / 2)};
   }
@@ -63,8 +65,7 @@ class ImageRange {
   // differing byte found with the wide compare.
   std::uint32_t matching(std::uint32_t index, std::uint32_t limit) const {
     const std::size_t bytes = std::size_t{limit} * 2;
-    return static_cast<std::uint32_t>(first_difference(shadow_at(index), mirror_at(index), bytes) /
-                                      2);
+    return static_cast<std::uint32_t>(search_.first(shadow_at(index), mirror_at(index), bytes) / 2);
   }
   void copy_to_mirror(std::uint32_t index, std::uint32_t count) {
     std::memcpy(mirror_at(index), shadow_at(index), std::size_t{count} * 2);
@@ -87,6 +88,7 @@ class ImageRange {
   }
 
   CellImage& mirror_;
+  const ImageSearch& search_;  // the run's searches, taken once for the whole refresh
   std::uint32_t first_;
   std::span<const std::uint8_t> shadow_;
   std::span<std::uint8_t> mirror_view_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -305,6 +306,37 @@ TEST(Frames, TooShortNameBothCounts) {
   int16_t status = 99;
   EXPECT_EQ(pcscreen_call(s.get(), set_cursor, 3, &status), PCSCREEN_OK);
   EXPECT_EQ(status, 0);
+}
+
+// --- input ---
+
+struct SourceCalls {
+  std::vector<int> waits;
+};
+
+int press_a_when_waiting(void* user, pcscreen_session* s, int wait) {
+  static_cast<SourceCalls*>(user)->waits.push_back(wait);
+  if (wait == 0) return 1;  // nothing now, but more may come
+  return pcscreen_press_key(s, "a") == PCSCREEN_OK ? 1 : 0;
+}
+
+// A key source hears whether the program polls or waits, and what it presses is read.
+TEST(KeySource, IsToldWhetherTheReadWaits) {
+  const SessionPtr s = create(nullptr);
+  ASSERT_EQ(pcscreen_init(s.get(), ""), PCSCREEN_OK);
+  SourceCalls calls;
+  ASSERT_EQ(pcscreen_set_key_source(s.get(), press_a_when_waiting, &calls), PCSCREEN_OK);
+  int ready = -1;
+  ASSERT_EQ(pcscreen_key_ready(s.get(), &ready), PCSCREEN_OK);
+  EXPECT_EQ(ready, 0);
+  ASSERT_FALSE(calls.waits.empty());
+  EXPECT_EQ(calls.waits.front(), 0) << "a poll does not wait";
+  calls.waits.clear();
+  uint16_t key = 0;
+  ASSERT_EQ(pcscreen_get_key(s.get(), &key), PCSCREEN_OK);
+  EXPECT_EQ(key, 'a');
+  ASSERT_FALSE(calls.waits.empty());
+  EXPECT_EQ(calls.waits.back(), 1) << "a key read waits";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,37 @@ TEST(RunMainTest, AScriptThatRunsOutEndsTheRunInsideTheHelpers) {
   std::remove(path.c_str());
 }
 
+// Arguments the ready-made main does not take reach the program, and its --help ends with the
+// program's own.
+TEST(RunMainTest, TheProgramGetsItsArgumentsAndItsHelp) {
+  std::vector<std::string> arguments{"addresses", "book.txt", "--keys", "Enter",
+                                     "--",        "-x",       "--keys"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments)
+    argv.push_back(argument.data());
+  std::vector<std::string> seen;
+  const int status =
+      pcscreen::run_main(static_cast<int>(argv.size()), argv.data(), [&](Session& s) {
+        seen = s.program_args();
+        return 5;
+      });
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(seen, (std::vector<std::string>{"book.txt", "-x", "--keys"}));
+
+  pcscreen::Profile profile;
+  profile.program_help = "Arguments:\n  FILE   the address book";
+  std::vector<std::string> help{"/usr/local/bin/addresses", "--help"};
+  std::vector<char*> help_argv{help[0].data(), help[1].data()};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(pcscreen::run_main(
+                2, help_argv.data(), [](Session&) { return 9; }, profile),
+            0);
+  const std::string text = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(text.starts_with("Usage: addresses [options] [--] [arguments]\n")) << text;
+  EXPECT_NE(text.find("  --script FILE"), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("\nArguments:\n  FILE   the address book\n")) << text;
+}
+
 TEST(KeyCodes, EveryNameTypesItsCodeBack) {
   std::vector<std::uint16_t> codes;
   for (std::uint16_t code = 0; code < 0x1001; ++code) {
@@ -231,6 +263,28 @@ TEST(KeyCodes, NamesOfTheCodesAPortMeets) {
   EXPECT_EQ(pcscreen::function_key(11), KeyCode::kNone);
   EXPECT_EQ(pcscreen::alt_key('!'), KeyCode::kNone);
   EXPECT_TRUE(std::uint16_t{0x10A} == KeyCode::kDown);
+}
+
+// What FN_GET_KEY answers as 0 or never sees is there in the BIOS's key words.
+TEST(KeyCodes, KeysWithoutACodeAreReadAsBiosKeyWords) {
+  Session session = started();
+  const struct {
+    const char* name;
+    bool enhanced;
+    std::optional<std::uint16_t> word;
+  } kKeys[] = {{"F12", true, 0x8600},
+               {"Alt+F1", false, 0x6800},
+               {"Ctrl+Down", true, 0x91E0},
+               {"Ctrl+Down", false, std::nullopt}};
+  for (const auto& k : kKeys) {
+    session.press_key(k.name);
+    EXPECT_EQ(session.bios_peek_key(k.enhanced), k.word) << k.name;
+    if (k.word) {
+      EXPECT_EQ(session.bios_read_key(k.enhanced), *k.word) << k.name;
+    }
+  }
+  session.press_key("Alt+F1");
+  EXPECT_EQ(session.get_key(), 0);  // the driver's answer for the same key
 }
 
 TEST(Frames, LinesOfEachStyle) {

@@ -65,7 +65,7 @@ TEST_F(EditCommandCli, RunsHeadlessFromAKeyScriptAndShowsTheLastScreen) {
   const std::string png = (folder_ / "shot.png").string();
   const std::string saved = (folder_ / "copy.keys").string();
   const EditCli result =
-      run({"edit", text, "--keys", keys, "--png", png, "--text", "--save-keys", saved});
+      run({"edit", text, "--script", keys, "--png", png, "--text", "-", "--save-keys", saved});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(read(text), "first!\n");
   EXPECT_NE(result.out.find("Open..."), std::string::npos) << result.out;  // the File menu
@@ -78,7 +78,8 @@ TEST_F(EditCommandCli, RunsHeadlessFromAKeyScriptAndShowsTheLastScreen) {
 
 TEST_F(EditCommandCli, TheExitStatusIsTheEditorsWhenItExits) {
   const std::string keys = file("q.keys", "key Alt+X\n");
-  const EditCli result = run({"edit", (folder_ / "none.txt").string(), "--keys", keys, "--text"});
+  const EditCli result =
+      run({"edit", (folder_ / "none.txt").string(), "--script", keys, "--text", "-"});
   EXPECT_EQ(result.status, 0) << result.err;
 }
 
@@ -92,15 +93,18 @@ TEST_F(EditCommandCli, RefusesWhatItCannotDoWithAReason) {
   const std::string bad = file("bad.keys", "key F2\npress F3\n");
   const std::string keys = file("ok.keys", "key F2\n");
   for (const Refusal& r :
-       {Refusal{{"edit", "x.txt", "--window", "--keys", keys}, 2, "give one of them"},
-        Refusal{{"edit", "x.txt", "--png", "a.png"}, 2, "add --keys"},
-        Refusal{{"edit", "x.txt", "--keys", bad}, 1, "line 2: unknown event 'press'"},
-        Refusal{{"edit", "x.txt", "--keys", (folder_ / "missing.keys").string()},
-                1,
-                "cannot read the key script"},
+       {Refusal{{"edit", "x.txt", "--window", "--script", keys}, 2, "give one of them"},
+        Refusal{{"edit", "x.txt", "--png", "a.png"}, 2, "add --keys or --script"},
+        Refusal{{"edit", "x.txt", "--script", bad}, 2, "line 2: unknown event 'press'"},
+        Refusal{{"edit", "x.txt", "--script", (folder_ / "missing.keys").string()},
+                2,
+                "No such file or directory"},
+        Refusal{{"edit", "x.txt", "--keys", "Down Bogus"}, 2, "unknown key name \"Bogus\""},
+        Refusal{{"edit", "x.txt", "--adapter", "cga", "--rows", "50", "--script", keys},
+                2,
+                "--rows 50"},
         Refusal{
-            {"edit", "x.txt", "--adapter", "cga", "--rows", "50", "--keys", keys}, 2, "--rows 50"},
-        Refusal{{"edit", "x.txt", "--options", "Q", "--keys", keys}, 2, "'Q' is not an option"}}) {
+            {"edit", "x.txt", "--options", "Q", "--script", keys}, 2, "'Q' is not an option"}}) {
     const EditCli result = run(r.args);
     EXPECT_EQ(result.status, r.status) << r.args.back() << ": " << result.err;
     EXPECT_NE(result.err.find(r.message), std::string::npos) << result.err;

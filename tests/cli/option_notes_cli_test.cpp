@@ -103,7 +103,7 @@ TEST(OptionNotesOfTheEditor, AreNotedAndTheHeadlessRunGoesOn) {
   std::ofstream(keys) << "key Alt+X\n";
   for (const NoteCase& c : kNoteCases) {
     const CliRun r = run({"edit", (folder / "none.txt").string(), "--adapter", c.adapter,
-                          "--options", c.letters, "--keys", keys});
+                          "--options", c.letters, "--script", keys});
     EXPECT_EQ(r.status, 0) << c.adapter << " " << c.letters << ": " << r.err;
     const std::vector<std::string> lines = lines_of(r.err);
     ASSERT_EQ(lines.size(), c.notes.size()) << c.adapter << " " << c.letters << ": " << r.err;

@@ -17,7 +17,7 @@ using testing::DisplayBench;
 
 // A presentation as selection leaves it: the active mapper, and its limits in ScreenInfo.
 struct Setting {
-  std::string name;
+  const char* name;
   AttributeMapper mapper;
   std::uint16_t limits;
 };

@@ -36,7 +36,8 @@ class CellLinePainters : public testing::TestWithParam<CellCase> {};
 
 // Each dot is the foreground where the glyph (or the underline, or the repeated eighth dot)
 // sets it and the background elsewhere, the same for the portable painter, with and without
-// spilling, and those of every path; without spilling nothing past the cell's bytes is written.
+// spilling, and those of every path, with the second scan lines of a double scan and without;
+// without spilling nothing past the cell's bytes is written.
 TEST_P(CellLinePainters, PaintTheDotsOfTheGlyph) {
   const CellCase& c = GetParam();
   const std::vector<std::uint8_t> rows = all_rows();
@@ -50,27 +51,38 @@ TEST_P(CellLinePainters, PaintTheDotsOfTheGlyph) {
     EXPECT_LE(choice.path, path);
     painters.push_back(choice.paint);
   }
+  constexpr std::ptrdiff_t kTwin = 16 * kStride;  // the second scan lines below the first
   for (std::size_t first = 0; first + 16 <= rows.size(); first += 16) {
-    const CellLines cell{&rows[first], 14, 16, c.nine, c.ninth_repeats, c.underline, &colours};
-    for (const CellLinePainter painter : painters) {
-      for (const bool spill : {false, true}) {
-        std::vector<std::uint8_t> out(16 * kStride, kUntouched);
-        painter(cell, out.data(), kStride, spill);
-        for (int line = 0; line < 16; ++line) {
-          const unsigned glyph = line < 14 ? rows[first + static_cast<std::size_t>(line)] : 0u;
-          for (int dot = 0; dot < width; ++dot) {
-            bool lit =
-                dot < 8 ? ((glyph >> (7 - dot)) & 1u) != 0 : c.ninth_repeats && (glyph & 1u) != 0;
-            if (line == c.underline) lit = true;
-            const Rgb expected = lit ? kForeground : kBackground;
-            const std::uint8_t* pixel = &out[static_cast<std::size_t>(line * kStride + 3 * dot)];
-            ASSERT_EQ(pixel[0], expected.r) << "glyph row " << first + line << " dot " << dot;
-            ASSERT_EQ(pixel[1], expected.g);
-            ASSERT_EQ(pixel[2], expected.b);
-          }
-          if (!spill) {
-            for (int byte = 3 * width; byte < kStride; ++byte)
-              ASSERT_EQ(out[static_cast<std::size_t>(line * kStride + byte)], kUntouched);
+    for (const std::ptrdiff_t twin : {std::ptrdiff_t{0}, kTwin}) {
+      const CellLines cell{&rows[first],    14,          16,       c.nine,
+                           c.ninth_repeats, c.underline, &colours, twin};
+      for (const CellLinePainter painter : painters) {
+        for (const bool spill : {false, true}) {
+          std::vector<std::uint8_t> out(32 * kStride, kUntouched);
+          painter(cell, out.data(), kStride, spill);
+          for (int line = 0; line < 32; ++line) {
+            const bool painted = line < 16 || twin != 0;
+            const int glyph_line = line % 16;
+            const unsigned glyph =
+                glyph_line < 14 ? rows[first + static_cast<std::size_t>(glyph_line)] : 0u;
+            for (int dot = 0; painted && dot < width; ++dot) {
+              bool lit =
+                  dot < 8 ? ((glyph >> (7 - dot)) & 1u) != 0 : c.ninth_repeats && (glyph & 1u) != 0;
+              if (glyph_line == c.underline) lit = true;
+              const Rgb expected = lit ? kForeground : kBackground;
+              const std::uint8_t* pixel = &out[static_cast<std::size_t>(line * kStride + 3 * dot)];
+              ASSERT_EQ(pixel[0], expected.r)
+                  << "glyph row " << first + glyph_line << " line " << line << " dot " << dot;
+              ASSERT_EQ(pixel[1], expected.g);
+              ASSERT_EQ(pixel[2], expected.b);
+            }
+            // Nothing past the cell's bytes without spilling, nothing at all on lines that are
+            // not the cell's.
+            if (!spill || !painted) {
+              for (int byte = painted ? 3 * width : 0; byte < kStride; ++byte)
+                ASSERT_EQ(out[static_cast<std::size_t>(line * kStride + byte)], kUntouched)
+                    << "line " << line << " byte " << byte;
+            }
           }
         }
       }
@@ -82,6 +94,39 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellLinePainters,
                          testing::Values(CellCase{false, false, -1}, CellCase{true, false, -1},
                                          CellCase{true, true, -1}, CellCase{true, false, 13},
                                          CellCase{false, false, 15}, CellCase{true, true, 0}));
+
+// A row of cells painted in one call is the cells painted one after the other, each spilling
+// into the next but the last, which ends exactly at its own bytes: on every path, 8 and 9
+// dots, with and without the double scan's second lines.
+TEST(CellRowPainters, PaintTheCellsOneAfterTheOther) {
+  const std::vector<std::uint8_t> rows = all_rows();
+  const CellColours blue(kForeground, kBackground), red(kBackground, kForeground);
+  constexpr int kCells = 5;
+  constexpr std::ptrdiff_t kRowStride = 200;  // room for five 27-byte cells and more
+  for (const bool nine : {false, true}) {
+    const std::ptrdiff_t advance = nine ? 27 : 24;
+    for (const std::ptrdiff_t twin : {std::ptrdiff_t{0}, 16 * kRowStride}) {
+      std::vector<CellLines> cells;
+      for (int c = 0; c < kCells; ++c) {
+        cells.push_back({&rows[static_cast<std::size_t>(16 * (c * 7 % 16))], c == 2 ? 9 : 14, 16,
+                         nine, c == 3, c == 1 ? 13 : -1, c % 2 == 0 ? &blue : &red, twin});
+      }
+      std::vector<std::uint8_t> expected(32 * kRowStride, kUntouched);
+      for (int c = 0; c < kCells; ++c) {
+        paint_cell_lines_portable(cells[static_cast<std::size_t>(c)], expected.data() + c * advance,
+                                  kRowStride, c + 1 < kCells);
+      }
+      for (const simd::Path path : simd::kAllPaths) {
+        if (path > simd::best_path_of_processor()) break;
+        std::vector<std::uint8_t> out(32 * kRowStride, kUntouched);
+        cell_line_painter_for(path).paint_row(cells.data(), kCells, out.data(), advance,
+                                              kRowStride);
+        EXPECT_EQ(out, expected) << simd::path_name(path) << (nine ? ", nine dots" : ", eight")
+                                 << (twin != 0 ? ", double scan" : "");
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace pcscreen::frontend

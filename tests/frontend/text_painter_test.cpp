@@ -281,6 +281,50 @@ TEST_F(TextPainter, WidensDotsAndRepeatsLines) {
   EXPECT_EQ(image.at(15, 3), colour(14));
 }
 
+struct DoubleScanCase {
+  int display_lines;  // of the double-scanned picture's 2 x 2 x kGlyphHeight lines
+  int width;          // pixels: 18 for both cells whole, less when the second is cut
+  bool cursor;        // on the second row's first cell, lines 1-2
+};
+
+void PrintTo(const DoubleScanCase& c, std::ostream* os) {
+  *os << c.display_lines << " lines shown, " << c.width << " wide" << (c.cursor ? ", cursor" : "");
+}
+
+class DoubleScan : public TextPainter, public testing::WithParamInterface<DoubleScanCase> {};
+
+// Each scan line of a double-scanned picture is the line above it painted again: the same as
+// the single-scanned picture's line, wherever the display area, the picture's width and the
+// cursor end.
+TEST_P(DoubleScan, RepeatsEachLineOfTheSingleScan) {
+  const DoubleScanCase& c = GetParam();
+  frame_.rows = 2;
+  frame_.cells = {0x1E41, 0x2FC4, 0x4B20, 0x1E41};  // C4h is a line character
+  frame_.line_graphics = true;
+  frame_.width = c.width;
+  if (c.cursor) frame_.cursor = {true, 0, 1, 1, 2, false};
+  frame_.height = 2 * kGlyphHeight;
+  frame_.display_height = 2 * kGlyphHeight;
+  const RgbImage single = paint();
+  frame_.line_repeat = 2;
+  frame_.height = 4 * kGlyphHeight;
+  frame_.display_height = c.display_lines;
+  const RgbImage doubled = paint();
+  for (int y = 0; y < doubled.height(); ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const Rgb expected = y < c.display_lines ? single.at(x, y / 2) : kBorder;
+      ASSERT_EQ(doubled.at(x, y), expected) << "x " << x << " y " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DoubleScan,
+                         testing::Values(DoubleScanCase{16, 18, false},
+                                         DoubleScanCase{16, 18, true}, DoubleScanCase{15, 18, true},
+                                         DoubleScanCase{11, 18, false},
+                                         DoubleScanCase{16, 14, true},
+                                         DoubleScanCase{9, 14, false}));
+
 TEST_F(TextPainter, TextScreenHoldsTheResolvedCellsOfTheWholeRows) {
   frame_.cells = {0x1E48, 0x9F69};
   frame_.blink_enabled = false;

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pcscreen::pc {
@@ -178,10 +178,13 @@ TEST_P(RomFontHeightTest, OnlyNulSpaceAndNoBreakSpaceAreBlank) {
 // A glyph drawn as another character (a triangle as an arrow, a letter as a line piece)
 // shows up as two codes with the same picture.
 TEST_P(RomFontHeightTest, EveryVisibleGlyphIsDistinct) {
-  std::map<std::vector<std::uint8_t>, int> first_code;
+  // Keyed by the rows as bytes in a hash map: a map ordered by vector<uint8_t> makes GCC 12
+  // warn (-Wstringop-overread) about the memcmp inside vector's <=>, for bounds it cannot have.
+  std::unordered_map<std::string, int> first_code;
   for (int code = 0; code < kGlyphs; ++code) {
     if (glyph(code).blank()) continue;
-    auto [it, inserted] = first_code.emplace(glyph(code).rows(), code);
+    const std::vector<std::uint8_t> rows = glyph(code).rows();
+    auto [it, inserted] = first_code.emplace(std::string(rows.begin(), rows.end()), code);
     EXPECT_TRUE(inserted) << std::hex << "code " << code << " looks like code " << it->second;
   }
 }

@@ -44,6 +44,28 @@ TEST(PictureFit, WindowSizes) {
   EXPECT_EQ(window_size_for({640, 480}, 0, false), (Size{640, 480}));
 }
 
+// A window no window manager places stays wholly on the display: a CGA's picture twice
+// (1280 x 400) on a 1024 x 768 screen, one moved past the right edge, one that fits as it is.
+TEST(PictureFit, WindowsStayOnTheirDisplay) {
+  const struct {
+    Size wanted;
+    Placement usable;
+    Placement at;
+    Placement placed;
+  } kCases[] = {
+      {{1280, 400}, {0, 0, 1024, 768}, {0, 0, 0, 0}, {0, 0, 1024, 400}},
+      {{640, 400}, {0, 0, 1024, 768}, {700, 500, 0, 0}, {384, 368, 640, 400}},
+      {{640, 400}, {0, 0, 1024, 768}, {-50, -20, 0, 0}, {0, 0, 640, 400}},
+      {{640, 400}, {0, 0, 1024, 768}, {100, 100, 0, 0}, {100, 100, 640, 400}},
+      {{800, 600}, {1024, 24, 1280, 1000}, {0, 0, 0, 0}, {1024, 24, 800, 600}},
+      {{800, 600}, {0, 0, 0, 0}, {5, 6, 0, 0}, {5, 6, 800, 600}},  // no bounds known
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(window_on_display(c.wanted, c.usable, c.at), c.placed)
+        << c.wanted.width << "x" << c.wanted.height << " at " << c.at.x << "," << c.at.y;
+  }
+}
+
 TEST(PictureFit, WindowPointsBecomePicturePixels) {
   const Placement at{240, 140, 1440, 800};  // 720x400 twice, centred
   const Size picture{720, 400};

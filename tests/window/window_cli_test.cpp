@@ -114,7 +114,8 @@ TEST_F(WindowCli, TheKeyTesterInAWindowQuitsWithAltX) {
 TEST_F(WindowCli, OptionsThatBelongToTheTerminalOrHeadlessRunsAreRefused) {
   EXPECT_EQ(run_tool({"run", "keys", "--window", "--record", "x.cast"}).status, 2);
   EXPECT_EQ(run_tool({"run", "keys", "--aspect"}).status, 2) << "--aspect needs --window";
-  EXPECT_EQ(run_tool({"edit", "--window", "--keys", "script.txt"}).status, 2);
+  EXPECT_EQ(run_tool({"edit", "--window", "--script", "script.txt"}).status, 2);
+  EXPECT_EQ(run_tool({"run", "keys", "--window", "--keys", "Enter"}).status, 2);
 }
 
 TEST_F(WindowCli, WithoutADisplayTheCommandSaysSoAndExitsWithOne) {

@@ -285,6 +285,100 @@ TEST_F(WindowTest, TheMouseMovesInCellsOfTheTextModeAndPixelsOfTheGraphicsMode) 
   }
 }
 
+TEST_F(WindowTest, ZeroLengthClicksInOneEventBatchAreEachAClick) {
+  WindowFrontEnd front_end(options(), messages_);
+  pc::MachineConfig config;
+  config.mouse_buttons = 3;
+  host::Session session(config);
+  std::vector<MouseClick> clicks;
+  constexpr int kClicks = 5;
+  run(front_end, session, [&](host::Session& s) {
+    s.client().init("M");
+    s.client().flush();
+    s.client().key_ready();  // the window is drawn and knows the mode
+    // As `xdotool click 1` gives them: press and release at once, all in the queue together.
+    for (int i = 0; i < kClicks; ++i) {
+      const int x = 9 * (10 + i) + 4;  // the middle of cell (10 + i, 3)
+      push_motion(x, 3 * 16 + 8);
+      push_button(i % 2 == 0 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, true, x, 3 * 16 + 8);
+      push_button(i % 2 == 0 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, false, x, 3 * 16 + 8);
+    }
+    tap(SDL_SCANCODE_ESCAPE);
+    for (;;) {
+      const std::uint16_t key = s.client().get_key();
+      if (key == kKeyEscape) return 0;
+      if (key == input::KEY_MOUSE_CLICK) clicks.push_back(s.client().mouse_click());
+    }
+  });
+  ASSERT_EQ(clicks.size(), static_cast<std::size_t>(kClicks));
+  for (int i = 0; i < kClicks; ++i) {
+    EXPECT_EQ(clicks[static_cast<std::size_t>(i)],
+              (MouseClick{static_cast<std::uint16_t>(10 + i), 3,
+                          static_cast<std::uint16_t>(i % 2 == 0 ? 1 : 2)}));
+  }
+}
+
+// Keeps every picture the window showed.
+class FrameKeeper final : public live::FrontEnd {
+ public:
+  explicit FrameKeeper(WindowFrontEnd& window) : window_(window) {}
+  void present(pc::Machine& machine) override {
+    window_.present(machine);
+    if (window_.redraws() != redraws_) {
+      redraws_ = window_.redraws();
+      frames.push_back(window_.read_back());
+    }
+  }
+  bool wait_for_input(live::InputSink& sink, live::Clock::time_point deadline) override {
+    return window_.wait_for_input(sink, deadline);
+  }
+  std::vector<RgbImage> frames;
+
+ private:
+  WindowFrontEnd& window_;
+  std::size_t redraws_ = 0;
+};
+
+TEST_F(WindowTest, NoFrameShowsHalfOfAPopupsSwap) {
+  WindowFrontEnd window(options(), messages_);
+  FrameKeeper front_end(window);
+  host::Session session;
+  std::vector<RgbImage> drawn;  // every screen the program drew, between its calls
+  std::size_t first_judged = 0;
+  live::SteadyWallClock clock;
+  live::RunLoop loop(session, front_end, clock);
+  loop.run([&](host::Session& s) {
+    host::Client& client = s.client();
+    const auto note = [&] { drawn.push_back(expected_picture(s.machine(), false)); };
+    client.init("");
+    client.hide_cursor();
+    for (std::uint16_t row = 0; row < 25; ++row)
+      client.write_text(0, row, std::string(80, static_cast<char>('a' + row)), 0x0700);
+    const FarPtr record = s.host().program_alloc(client.measure_window(20, 8, 40, 10, 0));
+    client.open_window(record, 0x1F00);
+    client.fill_rect(21, 9, 38, 8, '#', 0x1F00);
+    note();
+    // The frames of the set-up (the cursor still shown, the rows coming) are not judged.
+    first_judged = front_end.frames.size();
+    for (int step = 0; step < 30; ++step) {
+      client.swap_window(record);
+      note();
+      // A user's pause: the window shows the screen, then the next swap comes.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(25);
+      while (std::chrono::steady_clock::now() < until)
+        client.key_ready();
+    }
+    return 0;
+  });
+  ASSERT_GE(front_end.frames.size(), first_judged + 10);
+  for (std::size_t i = first_judged; i < front_end.frames.size(); ++i) {
+    bool whole = false;
+    for (const RgbImage& picture : drawn)
+      whole = whole || front_end.frames[i] == picture;
+    EXPECT_TRUE(whole) << "frame " << i << " shows a screen the program never drew";
+  }
+}
+
 TEST_F(WindowTest, ThePictureIsDrawnOnlyWhenItChangesAndBlinkFollowsTheTimer) {
   WindowFrontEnd front_end(options(), messages_);
   host::Session session;

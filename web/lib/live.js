@@ -12,18 +12,19 @@ export const APPS = Object.freeze(['demo', 'testcard', 'keys', 'edit']);
 let current = null;  // the module runs one live set-up at a time
 
 // Runs `app` (demo, testcard, keys, edit) on `canvas`. setup: {adapter, rows, options,
-// file: {name, bytes} for the editor, aspect, speaker}. Gives the run: `done` resolves with
+// file: {name, bytes} for the editor, aspect, speaker, reserveHeight: a function giving the
+// CSS pixels to leave below the picture}. Gives the run: `done` resolves with
 // the application's exit status (or rejects with why it could not start), stop() ends it.
 export async function run(canvas, app, setup = {}) {
   if (typeof app !== 'string' || !APPS.includes(app))
     throw new TypeError(`run: the application is one of ${APPS.join(', ')}`);
   if (!canvas || typeof canvas.getContext !== 'function') throw new TypeError('run: a canvas is needed');
-  const { adapter = 'vga', rows = 25, options = '', file = null, aspect = false } = setup;
+  const { adapter = 'vga', rows = 25, options = '', file = null, aspect = false, reserveHeight } = setup;
   if (!Number.isInteger(rows)) throw new TypeError('run: rows must be a whole number');
   const m = await loadPcscreen();
   if (current) await current.stop();
   const bridge = new PageBridge(m);
-  const view = new ScreenView(canvas, bridge, { aspect });
+  const view = new ScreenView(canvas, bridge, { aspect, reserveHeight });
   const speaker = setup.speaker || new Speaker();
   bridge.onTone = (frequency, seconds) => speaker.tone(frequency, seconds);
   const path = app === 'edit' ? placeFile(m, file || { name: 'untitled.txt', bytes: null }) : '';

@@ -21,6 +21,8 @@ export class PageBridge {
     this.onTone = null;
     this.image = null;
     this.frames = 0;
+    // The screen's characters as plain text, one line per row; null while it shows graphics.
+    this.screenText = null;
   }
 
   push(kind, a = 0, b = 0, c = 0, text = '') {

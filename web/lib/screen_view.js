@@ -19,8 +19,9 @@ export function fitPicture(width, height, room, ratio = 1, aspect = false) {
 }
 
 export class ScreenView {
-  constructor(canvas, bridge, { aspect = false } = {}) {
+  constructor(canvas, bridge, { aspect = false, reserveHeight = () => 0 } = {}) {
     this.canvas = canvas;
+    this.reserveHeight = reserveHeight;
     this.bridge = bridge;
     this.aspect = aspect;
     this.context = canvas.getContext('2d', { alpha: false });
@@ -79,11 +80,12 @@ export class ScreenView {
     this.scheduled = false;
     const image = this.bridge.image;
     if (!image || !this.band) return;
-    if (this.canvas.width !== image.width || this.canvas.height !== image.height) {
+    if (this.canvas.width !== image.width || this.canvas.height !== image.height || !this.fitted) {
       this.canvas.width = image.width;
       this.canvas.height = image.height;
       this.band = { first: 0, end: image.height };
       this.fit();
+      this.fitted = true;
     }
     this.context.putImageData(image, 0, 0, 0, this.band.first, image.width, this.band.end - this.band.first);
     this.band = null;
@@ -102,7 +104,8 @@ export class ScreenView {
     const box = this.canvas.parentElement?.getBoundingClientRect();
     const room = document.fullscreenElement
       ? { width: window.innerWidth, height: window.innerHeight }
-      : { width: box?.width || window.innerWidth, height: Math.max(window.innerHeight - (box?.top || 0), 1) };
+      : { width: box?.width || window.innerWidth,
+        height: Math.max(window.innerHeight - (box?.top || 0) - this.reserveHeight(), 1) };
     const fit = fitPicture(width, height, room, window.devicePixelRatio || 1, this.aspect);
     this.scale = fit.scale;
     this.canvas.style.width = `${fit.cssWidth}px`;

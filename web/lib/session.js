@@ -67,7 +67,7 @@ export function writeRecord(m, fn, name, at, value) {
   if (!value || typeof value !== 'object') throw new TypeError(`${fn}: a ${name} record is needed`);
   m.HEAPU8.fill(0, at, at + RECORDS[name].size);
   for (const [field, kind, offset, count] of RECORDS[name].fields) {
-    if (field.startsWith('reserved')) continue;
+    if (field.startsWith('reserved') || kind === 'ptr') continue;
     const values = count ? value[field] : [value[field]];
     if (!Array.isArray(values) || values.length !== (count || 1))
       throw new TypeError(`${fn}: ${name}.${field} is missing or of the wrong length`);

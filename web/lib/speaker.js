@@ -23,7 +23,8 @@ export class Speaker {
     this.muted = false;
     this.live = null;
     this.queuedUntil = 0;
-    this.tones = 0;
+    // What the emulated speaker did, in order: {frequency, seconds}.
+    this.heard = [];
   }
 
   // Called from a user gesture's handler.
@@ -47,7 +48,7 @@ export class Speaker {
   // What the emulated speaker did: a tone of `seconds` that already ended (the driver's beep
   // is one), a tone sounding now (0), or the end of the one sounding (negative).
   tone(frequency, seconds) {
-    ++this.tones;
+    this.heard.push({ frequency, seconds });
     if (!this.context || this.context.state !== 'running') return;
     const now = this.context.currentTime;
     if (seconds < 0) {

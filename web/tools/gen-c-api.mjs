@@ -16,10 +16,10 @@ const SCALARS = {
   uint8_t: 'u8', uint16_t: 'u16', int16_t: 'i16', int: 'i32', unsigned: 'u32', uint32_t: 'u32',
   size_t: 'u32',
 };
-const SIZES = { u8: 1, u16: 2, i16: 2, i32: 4, u32: 4 };
+const SIZES = { u8: 1, u16: 2, i16: 2, i32: 4, u32: 4, ptr: 4 };
 // Functions that take a C callback or a C main's arguments: JavaScript has its own way.
 const NOT_MIRRORED = new Set(['bind_routine', 'set_key_source', 'run_script', 'run_headless',
-  'run_terminal', 'run_window', 'main', 'create', 'destroy']);
+  'run_terminal', 'run_window', 'main', 'args', 'create', 'destroy']);
 
 function records(source) {
   const out = { far_ptr: { size: 4, fields: [['offset', 'u16', 0], ['segment', 'u16', 2]] } };
@@ -27,10 +27,11 @@ function records(source) {
     let at = 0;
     const fields = [];
     for (const line of m[2].split(';')) {
-      const f = line.trim().match(/^(\w+)\s+(\w+)(?:\[(\d+)\])?$/);
+      const f = line.trim().match(/^(?:const )?(\w+)(\*?)\s+(\w+)(?:\[(\d+)\])?$/);
       if (!f) continue;
-      const [, type, name, count] = f;
-      const kind = type === 'pcscreen_far_ptr' ? 'far' : SCALARS[type];
+      const [, type, star, name, count] = f;
+      // A pointer of the module's own memory (wasm32: four bytes).
+      const kind = star ? 'ptr' : type === 'pcscreen_far_ptr' ? 'far' : SCALARS[type];
       if (!kind) throw new Error(`record ${m[1]}: field ${name} of type ${type}`);
       const size = kind === 'far' ? 4 : SIZES[kind];
       const align = kind === 'far' ? 2 : size;
@@ -38,7 +39,8 @@ function records(source) {
       fields.push([name, kind, at, count ? Number(count) : 0]);
       at += size * (count ? Number(count) : 1);
     }
-    out[m[1]] = { size: Math.ceil(at / 2) * 2, fields };
+    const widest = Math.max(...fields.map(([, kind]) => (kind === 'far' ? 2 : SIZES[kind])));
+    out[m[1]] = { size: Math.ceil(at / widest) * widest, fields };
   }
   // The records whose layout the header fixes must come out the same here.
   for (const m of source.matchAll(/sizeof\(pcscreen_(\w+)\) == (0x[0-9A-Fa-f]+|\d+)\)/g)) {

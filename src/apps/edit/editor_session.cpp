@@ -130,10 +130,7 @@ int EditorSession::run(const std::string& file) {
 
 bool EditorSession::handle(const UserInput& in) {
   if (in.key == kBreakKey) return !confirm_exit();
-  if (in.click) {
-    handle_click(*in.click, in.shift);
-    return true;
-  }
+  if (in.click) return handle_click(*in.click, in.shift);
   return handle_key(in);
 }
 
@@ -201,18 +198,18 @@ bool EditorSession::handle_key(const UserInput& in) {
   return true;
 }
 
-void EditorSession::handle_click(const MouseClick& click, bool shift) {
+bool EditorSession::handle_click(const MouseClick& click, bool shift) {
   constexpr std::uint16_t kLeftButton = 1;
-  if (click.button != kLeftButton) return;
+  if (click.button != kLeftButton) return true;
   const int row = click.row;
   if (row == 0) {
     if (const auto menu = bar_->menu_at(click.column)) {
-      if (const auto command = choose_from_menus(ui_, *bar_, *menu)) carry_out(*command);
+      if (const auto command = choose_from_menus(ui_, *bar_, *menu)) return carry_out(*command);
     }
-    return;
+    return true;
   }
   const auto at = view_.position_at(click.column, row, document_.text);
-  if (!at) return;
+  if (!at) return true;
   editor_.place(*at, shift);
   redraw();
   // A drag selects: the cursor follows the mouse until the button is released. Past the top
@@ -233,6 +230,7 @@ void EditorSession::handle_click(const MouseClick& click, bool shift) {
     }
     redraw();
   }
+  return true;
 }
 
 }  // namespace pcscreen::apps::edit

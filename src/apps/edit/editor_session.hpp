@@ -44,7 +44,8 @@ class EditorSession {
   // --- input ---
   bool handle(const UserInput& in);  // false once the user has chosen to exit
   bool handle_key(const UserInput& in);
-  void handle_click(const MouseClick& click, bool shift);
+  // False when the click chose a command that ends the run (Exit from a menu).
+  bool handle_click(const MouseClick& click, bool shift);
   bool carry_out(Command command);
 
   // --- files ---

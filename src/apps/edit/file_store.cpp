@@ -106,7 +106,9 @@ std::optional<std::string> write_file_safely(
     return "cannot save as " + name + ": it is a directory";
 
   TemporaryFile temporary;
-  std::string pattern = (folder / ("." + target.filename().string() + ".save-XXXXXX")).string();
+  std::string hidden = ".";
+  hidden.append(target.filename().string()).append(".save-XXXXXX");
+  std::string pattern = (folder / hidden).string();
   temporary.fd = ::mkstemp(pattern.data());
   if (temporary.fd < 0) {
     return "cannot save " + name + ": cannot create a file in " + folder.string() + ": " +

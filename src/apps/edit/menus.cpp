@@ -102,8 +102,10 @@ std::vector<Menu> editor_menus(const MenuChoices& choices) {
   Menu view{"&View", {}};
   for (const int rows : choices.rows) {
     // 25 and 28 share their first digit: 28 takes its second.
-    std::string label = std::to_string(rows) + " rows";
-    label.insert(rows == 28 ? 1 : 0, "&");
+    const std::string digits = std::to_string(rows);
+    const std::size_t key = rows == 28 ? 1 : 0;
+    std::string label = digits.substr(0, key);
+    label.append("&").append(digits, key).append(" rows");
     view.items.push_back({label, "", rows_command(rows)});
   }
   if (choices.graphics) {

@@ -68,7 +68,8 @@ void palette_dialog(Ui& ui) {
       const int row = box.row + 1 + r;
       const auto& rgb = colours[static_cast<std::size_t>(index)];
       const std::uint16_t attribute = index == chosen ? ui.theme.menu_chosen : ui.theme.dialog;
-      screen.write(box.col + 2, row, " " + row_text(index, rgb) + " ", attribute);
+      screen.write(box.col + 2, row, std::string(" ").append(row_text(index, rgb)).append(" "),
+                   attribute);
       // The swatch: blocks in the colour itself (the border has no attribute of its own).
       const std::uint16_t swatch =
           index < 16 ? static_cast<std::uint16_t>(index << 8 | (index == 0 ? 0x7000 : 0)) : 0x0700;

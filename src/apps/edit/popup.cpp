@@ -10,32 +10,50 @@
 
 namespace pcscreen::apps::edit {
 
-Popup::Popup(Screen& screen, WindowMemory& memory, Rect rect, std::uint16_t attribute, int planes)
-    : screen_(screen),
-      memory_(memory),
-      rect_(rect),
-      exceptions_at_open_(std::uncaught_exceptions()) {
-  const std::uint32_t size =
-      screen.measure_window(rect.col, rect.row, rect.width, rect.height, planes);
-  record_ = memory.take(size);
-  if (record_.is_null()) {
-    // Nothing is drawn without a window: it would be drawn over what it cannot put back.
-    screen.report("there is no room for a window record of " + std::to_string(size) + " bytes");
-    return;
-  }
-  screen.open_window(record_, attribute);
-  screen.swap_window(record_);
+EditorWindows::EditorWindows(Screen& screen, WindowMemory& memory)
+    : screen_(&screen), memory_(&memory), exceptions_at_open_(std::uncaught_exceptions()) {}
+
+std::uint32_t EditorWindows::measure(int col, int row, int width, int height, int planes) {
+  return screen_->measure_window(col, row, width, height, planes);
 }
 
-Popup::~Popup() {
-  if (record_.is_null()) return;
-  // A run that ends by an exception (a key script played out, a machine fault) leaves the
-  // screen as it stands, so that it can be looked at; the driver is not called again.
-  if (std::uncaught_exceptions() > exceptions_at_open_) return;
-  screen_.swap_window(record_);
-  screen_.close_window(record_);
-  memory_.give_back(record_);
+FarPtr EditorWindows::take(std::uint32_t size) {
+  const FarPtr record = memory_->take(size);
+  // Nothing is drawn without a window: it would be drawn over what it cannot put back.
+  if (record.is_null()) {
+    screen_->report("there is no room for a window record of " + std::to_string(size) + " bytes");
+  }
+  return record;
 }
+
+// The screen checks every status and reports a failure itself.
+std::int16_t EditorWindows::open(FarPtr record, std::uint16_t attribute) {
+  screen_->open_window(record, attribute);
+  return 0;
+}
+
+std::int16_t EditorWindows::swap(FarPtr record) {
+  screen_->swap_window(record);
+  return 0;
+}
+
+std::int16_t EditorWindows::close(FarPtr record) {
+  screen_->close_window(record);
+  return 0;
+}
+
+void EditorWindows::give_back(FarPtr record) {
+  memory_->give_back(record);
+}
+
+bool EditorWindows::run_over() const {
+  return std::uncaught_exceptions() > exceptions_at_open_;
+}
+
+Popup::Popup(Screen& screen, WindowMemory& memory, Rect rect, std::uint16_t attribute, int planes)
+    : BasicPopup(EditorWindows(screen, memory), rect.col, rect.row, rect.width, rect.height,
+                 attribute, planes),
+      rect_(rect) {}
 
 void draw_frame(Screen& screen, const Rect& rect, std::uint16_t attribute, std::string_view title) {
   int row = rect.row;

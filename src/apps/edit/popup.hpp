@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pcscreen/far_ptr.hpp"
+#include "pcscreen/popup_steps.hpp"
 
 namespace pcscreen::apps::edit {
 
@@ -21,28 +22,41 @@ struct Rect {
   }
 };
 
-// A popup window for as long as the object lives: measured, opened and shown (FN_MEASURE,
-// FN_OPEN and FN_SWAP_WINDOW) when made, showing blanks in its attribute; hidden and closed
-// (FN_SWAP and FN_CLOSE_WINDOW) when it goes, which puts back exactly what it covered. A window
-// with pixel planes is a picture window: it takes the screen into the graphics mode.
-class Popup {
+// The editor's window calls for the library's popup steps: the record in the program's own
+// memory, and no driver call while an exception (a key script played out, a machine fault)
+// ends the run, which leaves the screen as it stands to be looked at.
+class EditorWindows {
+ public:
+  EditorWindows(Screen& screen, WindowMemory& memory);
+  std::uint32_t measure(int col, int row, int width, int height, int planes);
+  FarPtr take(std::uint32_t size);
+  std::int16_t open(FarPtr record, std::uint16_t attribute);
+  std::int16_t swap(FarPtr record);
+  std::int16_t close(FarPtr record);
+  void give_back(FarPtr record);
+  bool run_over() const;
+
+ private:
+  Screen* screen_;
+  WindowMemory* memory_;
+  int exceptions_at_open_;
+};
+
+// A popup window for as long as the object lives, by the library's steps: measured, opened
+// and shown when made, showing blanks in its attribute; hidden and closed when it goes, which
+// puts back exactly what it covered. A window with pixel planes is a picture window: it takes
+// the screen into the graphics mode.
+class Popup : public BasicPopup<EditorWindows> {
  public:
   Popup(Screen& screen, WindowMemory& memory, Rect rect, std::uint16_t attribute, int planes = 0);
-  ~Popup();
-  Popup(const Popup&) = delete;
-  Popup& operator=(const Popup&) = delete;
 
   const Rect& rect() const { return rect_; }
   // False when there was no memory for its record: nothing may be drawn then, and the screen
   // reports the failure.
-  bool shown() const { return !record_.is_null(); }
+  bool shown() const { return !record().is_null(); }
 
  private:
-  Screen& screen_;
-  WindowMemory& memory_;
   Rect rect_;
-  FarPtr record_;
-  int exceptions_at_open_;
 };
 
 // A frame around the rectangle with a centred title on its top edge, the inside blank.

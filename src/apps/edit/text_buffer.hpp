@@ -28,7 +28,18 @@ struct TextPosition {
   friend constexpr auto operator<=>(const TextPosition&, const TextPosition&) = default;
 };
 
-struct LineBlock;
+// Lines packed back to back: `codes` holds their characters' codes, `ends[i]` is the offset
+// just past line i, and `raw` lists, in order, the offsets whose character is a raw byte.
+struct LineBlock {
+  std::string codes;
+  std::vector<std::uint32_t> ends;
+  std::vector<std::uint32_t> raw;
+
+  std::size_t size() const { return ends.size(); }
+  std::size_t start_of(std::size_t i) const { return i == 0 ? 0 : ends[i - 1]; }
+  void append(const Line& line);
+  void decode(std::size_t i, Line& into) const;
+};
 
 // The text being edited, in the memory of our own process: its size is limited by that memory,
 // not by the PC's. There is always at least one line.
@@ -98,19 +109,6 @@ class TextBuffer {
   std::vector<LineBlock> blocks_;
   std::vector<std::size_t> first_lines_;  // the number of each block's first line
   std::size_t line_count_ = 0;
-};
-
-// Lines packed back to back: `codes` holds their characters' codes, `ends[i]` is the offset
-// just past line i, and `raw` lists, in order, the offsets whose character is a raw byte.
-struct LineBlock {
-  std::string codes;
-  std::vector<std::uint32_t> ends;
-  std::vector<std::uint32_t> raw;
-
-  std::size_t size() const { return ends.size(); }
-  std::size_t start_of(std::size_t i) const { return i == 0 ? 0 : ends[i - 1]; }
-  void append(const Line& line);
-  void decode(std::size_t i, Line& into) const;
 };
 
 template <class Visit>

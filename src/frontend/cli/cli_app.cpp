@@ -227,7 +227,7 @@ int run_cli(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
     return run_test_card_command(card_request, out, err, environment);
   }
-  if (run_command.parsed()) return run_command.run(err);
+  if (run_command.parsed()) return run_command.run(out, err, environment);
   if (edit_command.parsed()) return edit_command.run(out, err, environment);
   return usage_error(err, "pcscreen", "a command is required");
 }

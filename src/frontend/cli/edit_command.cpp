@@ -22,11 +22,12 @@ namespace pcscreen::frontend {
 namespace {
 
 constexpr const char* kEditFooter =
-    "Without --keys the editor runs live in this terminal, or with --window in a window (see\n"
-    "pcscreen run --help for the keys, the mouse, the terminal and the window). With --keys\n"
-    "it runs headless: the key script (docs/KEY_SCRIPTS.md) is its only input, and when the\n"
-    "script is played out the screen it shows is printed (--text, --ansi) and written as a\n"
-    "PNG (--png).\n"
+    "Without --keys or --script the editor runs live in this terminal, or with --window in a\n"
+    "window (see pcscreen run --help for the keys, the mouse, the terminal and the window).\n"
+    "With --keys (key names) or --script (a key script file) it runs headless: that is its\n"
+    "only input, and when it is played out the screen it shows is written as text (--text\n"
+    "FILE, --ansi FILE, \"-\" for standard output; printed when no file is asked for) and as a\n"
+    "PNG (--png FILE).\n"
     "\n"
     "The window shows the PC's monitor (SDL), --scale times, 4:3 with --aspect; Alt+Enter\n"
     "switches to full screen, F12 saves a PNG of the screen.\n"
@@ -52,12 +53,7 @@ EditCommand::EditCommand(CLI::App& tool) {
   command_->add_option("FILE", file_, "the file to edit (a new one is made when saved)")
       ->type_name("");
   machine_.add_to(*command_, " (the mouse, M, is always asked for)");
-  command_->add_option("--keys", keys_, "run headless with this key script as the input")
-      ->type_name("SCRIPT");
-  command_->add_option("--png", png_, "headless: write the last screen to this PNG file")
-      ->type_name("FILE");
-  auto* text = command_->add_flag("--text", text_, "headless: print the last screen as text");
-  command_->add_flag("--ansi", ansi_, "headless: print it as ANSI-coloured text")->excludes(text);
+  headless_.add_to(*command_);
   command_->add_option("--scale", scale_, "enlarge the PNG or the window by a whole factor")
       ->type_name("N")
       ->check(CLI::Range(1, 8));
@@ -79,13 +75,11 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
   for (const std::string& note : machine_.notes())
     err << name() << ": " << note << "\n";
-  if (window_ && !keys_.empty()) {
-    return usage(err, "--window runs live and --keys headless: give one of them");
+  if (window_ && headless_.wanted()) {
+    return usage(err, "--window runs live and --keys or --script headless: give one of them");
   }
-  if (!keys_.empty()) return run_headless(out, err, environment);
-  if (!png_.empty() || text_ || ansi_) {
-    return usage(err, "--png, --text and --ansi show the screen of a headless run: add --keys");
-  }
+  if (const std::optional<std::string> problem = headless_.problem()) return usage(err, *problem);
+  if (headless_.wanted()) return run_headless(out, err, environment);
   const live::Application editor = apps::edit::editor_application({file_, machine_.letters()});
   if (window_) {
     window::LiveWindowOptions in_window;
@@ -113,46 +107,20 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
 int EditCommand::run_headless(std::ostream& out, std::ostream& err,
                               const CliEnvironment& environment) const {
   try {
-    live::KeyScript script = live::read_key_script_file(keys_);
     if (!save_keys_.empty()) {
       std::ofstream copy(save_keys_, std::ios::binary | std::ios::trunc);
-      copy << live::format_key_script(script);
+      copy << live::format_key_script(*headless_.input().script);
       if (!copy) {
         err << "pcscreen edit: cannot write " << save_keys_ << "\n";
         return kExitFailure;
       }
     }
-    host::Session session(machine_.machine());
     apps::edit::EditorApp editor({file_, machine_.letters()});
-    const live::HeadlessRun run = live::run_headless(session, std::ref(editor), std::move(script));
+    const int status =
+        headless_.run(std::ref(editor), machine_.machine(), scale_, name(), out, err, environment);
     for (const std::string& error : editor.errors())
       err << "pcscreen edit: " << error << "\n";
-    if (!editor.errors().empty()) return kExitFailure;
-
-    RenderOptions render;
-    const ScreenPicture picture = render_display(display_hardware_of(session.machine()), render);
-    if (text_ || ansi_ || png_.empty()) {
-      const TextOutput output = text_   ? TextOutput::kPlain
-                                : ansi_ ? TextOutput::kAnsi
-                                        : TextOutput::kAuto;
-      if (!print_screen_text(picture, output, environment, out)) {
-        err << "pcscreen edit: the screen shows graphics, so there is no text to print\n";
-      }
-    }
-    if (!png_.empty()) {
-      const RgbImage image = sized_for_people(picture.image, scale_, false);
-      write_png(png_, image);
-      err << "pcscreen edit: wrote " << png_ << " (" << image.width() << "x" << image.height()
-          << ")\n";
-    }
-    if (run.unplayed > 0) {
-      err << "pcscreen edit: the editor exited with " << run.unplayed
-          << " events of the script left unplayed\n";
-    }
-    return run.exit_status.value_or(kExitSuccess);
-  } catch (const live::KeyScriptError& error) {
-    err << "pcscreen edit: " << keys_ << ": " << error.what() << "\n";
-    return kExitFailure;
+    return editor.errors().empty() ? status : kExitFailure;
   } catch (const std::exception& error) {
     err << "pcscreen edit: " << error.what() << "\n";
     return kExitFailure;

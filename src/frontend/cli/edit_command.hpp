@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/cli/cli_environment.hpp"
+#include "frontend/cli/headless_options.hpp"
 #include "frontend/cli/machine_options.hpp"
 
 namespace CLI {
@@ -14,7 +15,8 @@ class App;
 namespace pcscreen::frontend {
 
 // `pcscreen edit [FILE]`: the text editor on the driver, live in the terminal or a window, or
-// headless from a key script with the screen it ends on printed and saved as a PNG.
+// headless from key names or a key script with the screen it ends on written as text or a
+// PNG, in the options of `pcscreen run` and the library's ready-made main.
 class EditCommand {
  public:
   explicit EditCommand(CLI::App& tool);
@@ -30,10 +32,7 @@ class EditCommand {
   CLI::App* command_ = nullptr;
   std::string file_;
   MachineOptions machine_;
-  std::string keys_;
-  std::string png_;
-  bool text_ = false;
-  bool ansi_ = false;
+  HeadlessOptions headless_;
   int scale_ = 1;
   std::string save_keys_;
   bool window_ = false;

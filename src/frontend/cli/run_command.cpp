@@ -36,7 +36,11 @@ constexpr const char* kRunFooter =
     "--window shows the PC's monitor in a window instead (SDL): the picture dot for dot,\n"
     "--scale times, 4:3 with --aspect; Alt+Enter full screen, F12 saves a PNG of the screen\n"
     "(pcscreen-N.png here), Ctrl+Pause is Ctrl+Break, the speaker sounds unless --quiet.\n"
-    "Without a display it says so and exits with 1 (SDL_VIDEODRIVER=offscreen runs unseen).";
+    "Without a display it says so and exits with 1 (SDL_VIDEODRIVER=offscreen runs unseen).\n"
+    "\n"
+    "--keys \"NAMES\" or --script FILE runs the application headless instead, as pcscreen edit\n"
+    "and the library's ready-made main do: that is its only input, and the screen it ends on\n"
+    "goes to --text FILE, --ansi FILE (\"-\": standard output) and --png FILE, or is printed.";
 
 std::string app_list() {
   std::string text = "the application:";
@@ -65,6 +69,7 @@ RunCommand::RunCommand(CLI::App& tool) {
   command_->add_option("APP", app_, app_list())->required();
   command_->add_option("FILE", files_, "the files the application works on")->type_name("FILE");
   machine_.add_to(*command_, ", M mouse");
+  headless_.add_to(*command_);
   command_->add_flag("--quiet", quiet_,
                      "the beep does not ring the terminal's bell (in a window: no sound)");
   add_graphics_option(*command_, graphics_, block_symbols_);
@@ -96,7 +101,7 @@ bool RunCommand::parsed() const {
   return command_->parsed();
 }
 
-int RunCommand::run(std::ostream& err) const {
+int RunCommand::run(std::ostream& out, std::ostream& err, const CliEnvironment& environment) const {
   const std::optional<apps::AppEntry> app = apps::find_app(app_);
   if (!app) return usage(err, "no application called '" + app_ + "'");
   if (files_.size() != app->files) {
@@ -106,7 +111,14 @@ int RunCommand::run(std::ostream& err) const {
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
   for (const std::string& note : machine_.notes())
     err << name() << ": " << note << "\n";
+  if (const std::optional<std::string> problem = headless_.problem()) return usage(err, *problem);
   const live::Application application = app->make(apps::AppArguments{machine_.letters(), files_});
+  if (headless_.wanted()) {
+    if (window_) {
+      return usage(err, "--window runs live and --keys or --script headless: give one of them");
+    }
+    return headless_.run(application, machine_.machine(), 1, name(), out, err, environment);
+  }
   if (window_) {
     if (!record_.empty() || !dump_screen_.empty()) {
       return usage(err, "--record and --dump-screen are for the terminal, not --window");

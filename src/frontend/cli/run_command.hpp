@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/cli/cli_environment.hpp"
+#include "frontend/cli/headless_options.hpp"
 #include "frontend/cli/machine_options.hpp"
 
 namespace CLI {
@@ -23,13 +25,14 @@ class RunCommand {
   bool parsed() const;
   const char* name() const { return "pcscreen run"; }
   // Checks what the parser could not, and runs the application. Returns the exit status.
-  int run(std::ostream& err) const;
+  int run(std::ostream& out, std::ostream& err, const CliEnvironment& environment) const;
 
  private:
   CLI::App* command_ = nullptr;
   std::string app_;
   std::vector<std::string> files_;
   MachineOptions machine_;
+  HeadlessOptions headless_;
   bool quiet_ = false;
   std::string graphics_ = "auto";
   std::string block_symbols_ = "quadrants";

@@ -28,6 +28,9 @@ struct CellLines {
   bool ninth_repeats = false;           // the ninth dot repeats the eighth (line characters)
   int underline = -1;                   // the line painted all foreground, or -1
   const CellColours* colours = nullptr;
+  // When not zero, each line is stored again this many bytes further on: the second scan line
+  // of a double-scanned mode, painted from the same registers instead of copied.
+  std::ptrdiff_t twin = 0;
 };
 
 // Paints a cell's lines at `out`, `stride` bytes apart: 24 or 27 bytes a line. With `spill`
@@ -40,9 +43,18 @@ using CellLinePainter = void (*)(const CellLines& cell, std::uint8_t* out, std::
 void paint_cell_lines_portable(const CellLines& cell, std::uint8_t* out, std::ptrdiff_t stride,
                                bool spill);
 
-// A painter and the path it takes.
+// Paints `count` cells side by side, the first at `out` and each next one `advance` bytes on
+// (24 or 27): each as a CellLinePainter with spilling, but the last exactly.
+using CellRowPainter = void (*)(const CellLines* cells, int count, std::uint8_t* out,
+                                std::ptrdiff_t advance, std::ptrdiff_t stride);
+
+void paint_cell_row_portable(const CellLines* cells, int count, std::uint8_t* out,
+                             std::ptrdiff_t advance, std::ptrdiff_t stride);
+
+// A painter, the row painter over it and the path they take.
 struct CellPainterChoice {
   CellLinePainter paint;
+  CellRowPainter paint_row;
   simd::Path path;
 };
 

@@ -29,24 +29,26 @@ inline std::uint64_t colour_numbers(std::uint32_t packed) {
          (kSpread[(packed >> 16) & 0xFF] << 2) | (kSpread[packed >> 24] << 3);
 }
 
-// A plane byte's dots by pairs of pixels: byte k holds the dot of pixel 2k in bit 0 and that of
-// pixel 2k + 1 in bit 4, so that the four planes shifted and ORed give in byte k the index of
-// pair k in PlanarColours::pairs.
-constexpr std::array<std::uint32_t, 256> kPairSpread = [] {
-  std::array<std::uint32_t, 256> table{};
-  for (unsigned bits = 0; bits < 256; ++bits) {
-    for (unsigned pair = 0; pair < 4; ++pair) {
-      const unsigned left = (bits >> (7 - 2 * pair)) & 1u;
-      const unsigned right = (bits >> (6 - 2 * pair)) & 1u;
-      table[bits] |= (left | right << 4) << (8 * pair);
+// A plane byte's dots by pairs of pixels, for each plane: byte k holds the dot of pixel 2k in
+// bit `plane` and that of pixel 2k + 1 in bit 4 + `plane`, so that the four planes ORed give in
+// byte k the index of pair k in PlanarColours::pairs.
+constexpr std::array<std::array<std::uint32_t, 256>, 4> kPairSpread = [] {
+  std::array<std::array<std::uint32_t, 256>, 4> table{};
+  for (unsigned plane = 0; plane < 4; ++plane) {
+    for (unsigned bits = 0; bits < 256; ++bits) {
+      for (unsigned pair = 0; pair < 4; ++pair) {
+        const unsigned left = (bits >> (7 - 2 * pair)) & 1u;
+        const unsigned right = (bits >> (6 - 2 * pair)) & 1u;
+        table[plane][bits] |= ((left | right << 4) << plane) << (8 * pair);
+      }
     }
   }
   return table;
 }();
 
 inline std::uint32_t pair_indexes(std::uint32_t packed) {
-  return kPairSpread[packed & 0xFF] | (kPairSpread[(packed >> 8) & 0xFF] << 1) |
-         (kPairSpread[(packed >> 16) & 0xFF] << 2) | (kPairSpread[packed >> 24] << 3);
+  return kPairSpread[0][packed & 0xFF] | kPairSpread[1][(packed >> 8) & 0xFF] |
+         kPairSpread[2][(packed >> 16) & 0xFF] | kPairSpread[3][packed >> 24];
 }
 
 // Eight pixels, each pair's six bytes as one eight-byte store: the last two bytes of each are

@@ -193,13 +193,14 @@ TextRowPainter::TextRowPainter(const TextFrame& frame, const RenderOptions& opti
       image_(image),
       paints_(std::make_unique<AttributePaints>(frame)),
       cells_(static_cast<std::size_t>(std::max(frame.columns, 0))),
+      cell_lines_(cells_.size()),
       cell_pixels_(frame.cell_width * frame.dot_width),
       display_height_(std::min(frame.display_height, image.height())),
       rows_(painted_text_rows(frame)) {
   const int fitting = cell_pixels_ > 0 ? image.width() / cell_pixels_ : 0;
   whole_cells_ = std::clamp(fitting, 0, frame.columns);
   fast_ = frame.dot_width == 1 && (frame.cell_width == 8 || frame.cell_width == 9);
-  paint_cell_lines_ = cell_line_painter().paint;
+  paint_cell_row_ = cell_line_painter().paint_row;
 }
 
 TextRowPainter::~TextRowPainter() = default;
@@ -214,56 +215,82 @@ void TextRowPainter::paint(int row) {
   while (lines < frame_.cell_height && y0 + lines * frame_.line_repeat < display_height_)
     ++lines;
   if (lines == 0) return;
+  // A double scan whose second lines all lie in the display area has the whole cells paint
+  // both lines of each pair; only the rest of the row is copied.
+  const bool twins = fast_ && frame_.line_repeat == 2 && y0 + 2 * lines <= display_height_;
   int column = 0;
-  if (fast_) column = paint_whole_cells(y0, lines);
+  if (fast_) column = paint_whole_cells(y0, lines, twins);
   for (int line = 0; line < lines; ++line)
     paint_line_from(column, line, image_.row(y0 + line * frame_.line_repeat));
   const bool cursor_row = options_.cursor && frame_.cursor.visible && frame_.cursor.row == row &&
                           frame_.cursor.column >= 0 && frame_.cursor.column < frame_.columns;
+  const std::size_t twinned =
+      twins ? static_cast<std::size_t>(column) * static_cast<std::size_t>(cell_pixels_) * 3 : 0;
   for (int line = 0; line < lines; ++line) {
     const int y = y0 + line * frame_.line_repeat;
     std::uint8_t* out = image_.row(y);
-    if (cursor_row && cursor_covers(frame_.cursor, line)) paint_cursor_line(out);
+    const bool cursor_line = cursor_row && cursor_covers(frame_.cursor, line);
+    if (cursor_line) paint_cursor_line(out);
+    const std::size_t from = cursor_line ? 0 : twinned;
     for (int r = 1; r < frame_.line_repeat && y + r < display_height_; ++r)
-      std::memcpy(image_.row(y + r), out, image_.row_bytes());
+      std::memcpy(image_.row(y + r) + from, out + from, image_.row_bytes() - from);
   }
 }
 
-int TextRowPainter::paint_whole_cells(int y0, int lines) {
+int TextRowPainter::paint_whole_cells(int y0, int lines, bool twins) {
   // Cell by cell, down the cell's lines: the cell's colours stay in registers for all of them.
   // Every cell but the last of the row may write past its own bytes, which the next cell then
   // paints over.
   const std::ptrdiff_t stride =
       static_cast<std::ptrdiff_t>(image_.row_bytes()) * frame_.line_repeat;
-  const bool nine = frame_.cell_width == 9;
-  std::uint8_t* cell_out = image_.row(y0);
+  const std::ptrdiff_t twin = twins ? static_cast<std::ptrdiff_t>(image_.row_bytes()) : 0;
   for (int column = 0; column < whole_cells_; ++column) {
-    const RowCell& cell = cells_[static_cast<std::size_t>(column)];
-    const AttributePaint& paint = *cell.paint;
-    const CellLines cell_lines{
-        cell.glyph,    cell.glyph_lines,   lines,
-        nine,          cell.ninth_repeats, paint.underline ? frame_.underline_line : -1,
-        &paint.colours};
-    paint_cell_lines_(cell_lines, cell_out, stride, column + 1 < whole_cells_);
-    cell_out += nine ? 27 : 24;
+    CellLines& cell = cell_lines_[static_cast<std::size_t>(column)];
+    cell.lines = lines;
+    cell.twin = twin;
   }
+  paint_cell_row_(cell_lines_.data(), whole_cells_, image_.row(y0),
+                  frame_.cell_width == 9 ? 27 : 24, stride);
   return whole_cells_;
 }
 
 void TextRowPainter::prepare_cells(int row) {
   const std::size_t glyph_height = static_cast<std::size_t>(std::max(frame_.glyph_height, 0));
   const bool nine = frame_.cell_width == 9 && frame_.line_graphics;
-  for (int column = 0; column < frame_.columns; ++column) {
-    const std::uint16_t value = cell_at(frame_, column, row);
+  const bool nine_dots = frame_.cell_width == 9;
+  const std::uint8_t* font = frame_.font.data();
+  const std::size_t font_bytes = frame_.font.size();
+  // A font with all 256 glyphs (every real one) needs no check of where a glyph ends.
+  const bool whole_font = font_bytes >= 256 * glyph_height;
+  const auto glyph_lines = static_cast<int>(glyph_height);
+  const std::size_t row_start = static_cast<std::size_t>(row) * cells_.size();
+  const std::size_t present = frame_.cells.size() > row_start
+                                  ? std::min(cells_.size(), frame_.cells.size() - row_start)
+                                  : 0;
+  const std::uint16_t* values = frame_.cells.data() + (present > 0 ? row_start : 0);
+  for (std::size_t column = 0; column < cells_.size(); ++column) {
+    // Cells past the end of the cells read are blanks.
+    const std::uint16_t value = column < present ? values[column] : std::uint16_t{0x0720};
     const auto code = static_cast<std::uint8_t>(value & 0xFF);
-    RowCell& cell = cells_[static_cast<std::size_t>(column)];
+    RowCell& cell = cells_[column];
     const std::size_t first = std::size_t{code} * glyph_height;
-    cell.glyph = frame_.font.data() + std::min(first, frame_.font.size());
-    cell.glyph_lines = first >= frame_.font.size()
-                           ? 0
-                           : static_cast<int>(std::min(glyph_height, frame_.font.size() - first));
+    if (whole_font) {
+      cell.glyph = font + first;
+      cell.glyph_lines = glyph_lines;
+    } else {
+      cell.glyph = font + std::min(first, font_bytes);
+      cell.glyph_lines =
+          first >= font_bytes ? 0 : static_cast<int>(std::min(glyph_height, font_bytes - first));
+    }
     cell.ninth_repeats = nine && is_line_character(code);
     cell.paint = &paints_->of(static_cast<std::uint8_t>(value >> 8));
+    CellLines& lines = cell_lines_[column];
+    lines.glyph = cell.glyph;
+    lines.glyph_lines = cell.glyph_lines;
+    lines.nine = nine_dots;
+    lines.ninth_repeats = cell.ninth_repeats;
+    lines.underline = cell.paint->underline ? frame_.underline_line : -1;
+    lines.colours = &cell.paint->colours;
   }
 }
 

@@ -59,8 +59,9 @@ class TextRowPainter {
 
  private:
   void prepare_cells(int row);
-  // The cells that fit whole in the picture, eight or nine dots wide; returns how many.
-  int paint_whole_cells(int y0, int lines);
+  // The cells that fit whole in the picture, eight or nine dots wide, with `twins` also the
+  // second scan line of each line; returns how many.
+  int paint_whole_cells(int y0, int lines, bool twins);
   // Cells from `column` on, dot by dot, and the border right of the cells.
   void paint_line_from(int column, int line, std::uint8_t* row) const;
   void paint_cursor_line(std::uint8_t* row) const;
@@ -70,12 +71,13 @@ class TextRowPainter {
   RgbImage& image_;
   std::unique_ptr<AttributePaints> paints_;
   std::vector<RowCell> cells_;
+  std::vector<CellLines> cell_lines_;  // the same cells as the painters take them
   int cell_pixels_;
   int display_height_;
   int rows_;
   int whole_cells_ = 0;
   bool fast_ = false;
-  CellLinePainter paint_cell_lines_ = nullptr;
+  CellRowPainter paint_cell_row_ = nullptr;
 };
 
 // Paints the border below the display area.

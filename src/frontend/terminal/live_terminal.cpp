@@ -27,7 +27,9 @@ const char* variable(const char* name) {
 TerminalRunEnd run_session_in_terminal(host::Session& session, const live::Application& application,
                                        const LiveRunOptions& options) {
   TerminalDevice device;
-  TerminalRestore restore(device.input_fd(), device.saved_settings(), leave_sequence());
+  const bool mouse = session.machine().mouse().present();
+  TerminalRestore restore(device.input_fd(), device.saved_settings(),
+                          leave_sequence(TerminalModes{.mouse = mouse}));
   device.enter_raw_mode();
   TerminalFrontEndOptions front_options;
   front_options.colours =
@@ -35,6 +37,7 @@ TerminalRunEnd run_session_in_terminal(host::Session& session, const live::Appli
   front_options.repeat_any_character =
       repeat_any_character_from_environment(std::getenv("TERM"), std::getenv("TMUX"));
   front_options.quiet = options.quiet;
+  front_options.mouse = mouse;
   front_options.graphics = options.graphics;
   front_options.block_symbols = options.block_symbols;
   front_options.record = options.record;

@@ -21,6 +21,17 @@ namespace pcscreen::frontend::terminal {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+constexpr const char* kCannotStop =
+    "pcscreen: Ctrl+Z cannot stop this program here: no shell could continue it";
+constexpr auto kNoteShown = std::chrono::seconds(3);
+
+// A note on the terminal's last row, in reverse video, the cursor and pen kept as they were.
+std::string note_sequence(const std::string& note, int rows) {
+  constexpr const char* kSaveCursor = "\0337";  // DECSC: place, pen and all
+  constexpr const char* kRestoreCursor = "\0338";
+  return std::string(kSaveCursor) + "\x1b[" + std::to_string(std::max(rows, 1)) + ";1H\x1b[0;7m" +
+         note + "\x1b[0m\x1b[K" + kRestoreCursor;
+}
 
 bool is_suspend_key(const live::InputEvent& event) {
   const auto* key = std::get_if<live::KeyPress>(&event);
@@ -57,7 +68,49 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalDevice& device, TerminalRestore& rest
                                                    options_.term, live::Clock::now());
   }
   if (options_.dump_screen) dump_ = std::make_unique<ScreenDumpFile>(*options_.dump_screen);
-  send(enter_sequence());
+  TerminalModes modes;
+  modes.mouse = options_.mouse;
+  restore_.set_leave(leave_sequence(modes));
+  modes_ = modes;
+  send(enter_sequence(modes_.mouse));
+}
+
+void TerminalFrontEnd::switch_modes(const TerminalModes& modes) {
+  // What is turned on is undone by the record from before it is sent; what is turned off
+  // leaves the record once it has been.
+  TerminalModes both = modes;
+  both.mouse = modes.mouse || modes_.mouse;
+  both.motion = modes.motion || modes_.motion;
+  both.kitty_keyboard = modes.kitty_keyboard || modes_.kitty_keyboard;
+  both.modify_other_keys = modes.modify_other_keys || modes_.modify_other_keys;
+  restore_.set_leave(leave_sequence(both));
+  std::string bytes;
+  if (modes.motion != modes_.motion) bytes += motion_sequence(modes.motion);
+  if (modes.kitty_keyboard && !modes_.kitty_keyboard) bytes += keyboard_protocol_sequence(true);
+  if (modes.modify_other_keys && !modes_.modify_other_keys) {
+    bytes += keyboard_protocol_sequence(false);
+  }
+  send(bytes);
+  modes_ = modes;
+  if (!(both == modes)) restore_.set_leave(leave_sequence(modes_));
+}
+
+void TerminalFrontEnd::follow_motion(pc::Machine& machine) {
+  // How long the program may stop asking before every motion stops being reported: longer
+  // than any pause between a program's looks, so the mode does not flicker.
+  constexpr auto kFollowHeld = std::chrono::seconds(1);
+  if (!modes_.mouse) return;
+  const pc::MouseDriver& mouse = machine.mouse();
+  const live::Clock::time_point now = live::Clock::now();
+  if (mouse.visible() || mouse.position_reads() != position_reads_seen_) {
+    motion_wanted_until_ = now + kFollowHeld;
+  }
+  position_reads_seen_ = mouse.position_reads();
+  const bool wanted = now < motion_wanted_until_;
+  if (wanted == modes_.motion) return;
+  TerminalModes modes = modes_;
+  modes.motion = wanted;
+  switch_modes(modes);
 }
 
 void TerminalFrontEnd::send(std::string_view bytes) {
@@ -82,7 +135,7 @@ TerminalCaps TerminalFrontEnd::caps() const {
 TerminalFrontEnd::~TerminalFrontEnd() {
   // The restore record sends these bytes; the recording ends with them too, so that a player
   // leaves its screen as the terminal was left.
-  if (recording_) recording_->output(leave_sequence(), live::Clock::now());
+  if (recording_) recording_->output(leave_sequence(modes_), live::Clock::now());
 }
 
 bool TerminalFrontEnd::beep_started(pc::Machine& machine) {
@@ -95,20 +148,40 @@ bool TerminalFrontEnd::beep_started(pc::Machine& machine) {
 
 void TerminalFrontEnd::present(pc::Machine& machine) {
   take_notices();
+  if (note_shown_ && live::Clock::now() >= note_until_) {
+    note_shown_ = false;
+    repaint_ = true;  // the note's row shows the PC's screen again
+  }
   if (repaint_) {
     encoder_->resize(size_.cols, size_.rows);
     encoder_->invalidate();
     repaint_ = false;
   }
+  follow_motion(machine);
   std::string bytes = encoder_->update(machine);
   if (beep_started(machine) && !options_.quiet) bytes += '\a';
+  // A signal while the frame is on its way ends the frame before it gives the terminal back.
+  const bool frame = bytes.starts_with("\x1b[?2026h");
+  if (frame) restore_.set_frame_open(true);
   send(bytes);
+  if (frame) restore_.set_frame_open(false);
+  if (!note_.empty()) {
+    send(note_sequence(note_, size_.rows));
+    note_.clear();
+    note_shown_ = true;
+    note_until_ = live::Clock::now() + kNoteShown;
+  }
   if (dump_) dump_->update(machine);
+}
+
+void TerminalFrontEnd::say(std::string note) {
+  note_ = std::move(note);
 }
 
 void TerminalFrontEnd::take_notices() {
   const TerminalRestore::Notices notices = restore_.take_notices();
   if (notices.continued) resume_after_stop();
+  if (notices.stop_refused) say(kCannotStop);
   if (notices.resized) {
     const TerminalSize now = device_.size();
     if (now != size_ && recording_) recording_->resize(now.cols, now.rows, live::Clock::now());
@@ -122,7 +195,10 @@ void TerminalFrontEnd::choose_keyboard_protocol() {
   if (protocol_chosen_ || !features.primary_attributes_answered) return;
   protocol_chosen_ = true;
   kitty_ = features.kitty_keyboard;
-  send(keyboard_protocol_sequence(kitty_));
+  TerminalModes modes = modes_;
+  modes.kitty_keyboard = kitty_;
+  modes.modify_other_keys = !kitty_;
+  switch_modes(modes);
   if (features.sixel != sixel_) {
     sixel_ = features.sixel;
     encoder_ = std::make_unique<ScreenEncoder>(caps());
@@ -130,16 +206,23 @@ void TerminalFrontEnd::choose_keyboard_protocol() {
 }
 
 void TerminalFrontEnd::resume_after_stop() {
+  restore_.rearm();  // armed before the terminal changes: a signal from here on restores it
   device_.enter_raw_mode();
-  restore_.rearm();
-  send(enter_sequence());
-  if (protocol_chosen_) send(keyboard_protocol_sequence(kitty_));
+  // The record still undoes every mode of modes_: the same modes are turned on again.
+  send(enter_sequence(modes_.mouse));
+  if (modes_.motion) send(motion_sequence(true));
+  if (modes_.kitty_keyboard) send(keyboard_protocol_sequence(true));
+  if (modes_.modify_other_keys) send(keyboard_protocol_sequence(false));
   size_ = device_.size();
   repaint_ = true;
 }
 
 bool TerminalFrontEnd::handle(const live::InputEvent& event, live::InputSink& sink) {
   if (is_suspend_key(event)) {
+    if (!restore_.can_stop()) {
+      say(kCannotStop);
+      return true;
+    }
     restore_.suspend();  // back here after fg
     restore_.take_notices();
     resume_after_stop();

@@ -11,6 +11,7 @@
 #include "frontend/render/screen_dump.hpp"
 #include "frontend/terminal/asciicast_writer.hpp"
 #include "frontend/terminal/terminal_device.hpp"
+#include "frontend/terminal/terminal_modes.hpp"
 #include "frontend/terminal/terminal_parts.hpp"
 #include "frontend/terminal/terminal_restore.hpp"
 #include "live/front_end.hpp"
@@ -21,6 +22,7 @@ struct TerminalFrontEndOptions {
   ColourDepth colours = ColourDepth::k256;
   bool repeat_any_character = false;                      // REP repeats more than ASCII
   bool quiet = false;                                     // no BEL for the beep
+  bool mouse = false;                                     // the session has a mouse to report to
   GraphicsView graphics = GraphicsView::kAuto;            // how graphics screens are shown
   BlockSymbols block_symbols = BlockSymbols::kQuadrants;  // what picture cells are drawn with
   std::optional<std::filesystem::path> record;            // an asciicast v2 file of what is sent
@@ -55,6 +57,12 @@ class TerminalFrontEnd final : public live::FrontEnd {
   TerminalCaps caps() const;
   bool handle(const live::InputEvent& event, live::InputSink& sink);
   bool beep_started(pc::Machine& machine);
+  // Shows a short note on the terminal's last row for a few seconds, after the next frame.
+  void say(std::string note);
+  // Turns every-motion reports on while the program follows the mouse, off a while after.
+  void follow_motion(pc::Machine& machine);
+  // Switches to `modes`, the restore record armed with what undoes them first.
+  void switch_modes(const TerminalModes& modes);
 
   TerminalDevice& device_;
   TerminalRestore& restore_;
@@ -71,6 +79,12 @@ class TerminalFrontEnd final : public live::FrontEnd {
   bool kitty_ = false;
   std::size_t tones_seen_ = 0;
   std::size_t bytes_sent_ = 0;
+  std::string note_;  // to be shown at the next present
+  bool note_shown_ = false;
+  live::Clock::time_point note_until_{};
+  TerminalModes modes_;
+  std::uint64_t position_reads_seen_ = 0;
+  live::Clock::time_point motion_wanted_until_{};
 };
 
 }  // namespace pcscreen::frontend::terminal

@@ -19,7 +19,13 @@ constexpr std::array kNoticeSignals = {SIGWINCH, SIGCONT};
 
 // What a signal handler needs; see the class comment for why it lives here.
 struct RestoreRecord {
-  volatile sig_atomic_t switched = 0;
+  // Armed before the terminal is changed, disarmed only once it is given back: a signal at
+  // any moment finds either a terminal as it was found or a record that restores it.
+  volatile sig_atomic_t armed = 0;
+  // Whether a stop signal can stop this process: not when its process group is orphaned (a
+  // session leader on its own terminal, as under `xterm -e`), where the kernel drops it.
+  volatile sig_atomic_t can_stop = 1;
+  volatile sig_atomic_t frame_open = 0;  // a synchronized-output frame is being written
   int fd = -1;
   termios saved{};
   char leave[256] = {};
@@ -49,11 +55,104 @@ void write_all(int fd, const char* bytes, std::size_t length) {
 // Async-signal-safe.
 void restore_now() {
   RestoreRecord& r = record();
-  if (r.switched == 0) return;
-  r.switched = 0;
+  if (r.armed == 0) return;
+  if (r.frame_open != 0) {
+    static constexpr char kEndSynchronized[] = "\x1b[?2026l";
+    write_all(r.fd, kEndSynchronized, sizeof kEndSynchronized - 1);
+    r.frame_open = 0;
+  }
   write_all(r.fd, r.leave, r.leave_length);
   ::tcsetattr(r.fd, TCSAFLUSH, &r.saved);
+  r.armed = 0;
 }
+
+// Keeps the record's signals away while the main program changes the record, so that a
+// handler never finds it half written.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : kEndingSignals)
+      sigaddset(&held, s);
+    sigaddset(&held, SIGTSTP);
+    ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The fields of /proc/PID/stat after the command's closing parenthesis: state, ppid, pgrp,
+// session. Only open, read and close: safe anywhere.
+bool read_stat(pid_t pid, pid_t& parent, pid_t& group, pid_t& session) {
+  char path[40] = "/proc/";
+  char digits[16];
+  int n = 0;
+  for (auto v = static_cast<unsigned long>(pid); n == 0 || v != 0; v /= 10)
+    digits[n++] = static_cast<char>('0' + v % 10);
+  std::size_t at = 6;
+  while (n > 0)
+    path[at++] = digits[--n];
+  std::memcpy(path + at, "/stat", 6);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (got <= 0) return false;
+  text[got] = '\0';
+  const char* p = std::strrchr(text, ')');
+  if (p == nullptr) return false;
+  long fields[3] = {};
+  p += 2;  // ") " then the state letter
+  while (*p != ' ' && *p != '\0')
+    ++p;
+  for (long& field : fields) {
+    while (*p == ' ')
+      ++p;
+    long v = 0;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    while (*p >= '0' && *p <= '9')
+      v = v * 10 + (*p++ - '0');
+    field = negative ? -v : v;
+  }
+  parent = static_cast<pid_t>(fields[0]);
+  group = static_cast<pid_t>(fields[1]);
+  session = static_cast<pid_t>(fields[2]);
+  return true;
+}
+
+}  // namespace
+
+bool process_group_orphaned() {
+  // A group is orphaned when no member has a parent in another group of the same session:
+  // then nobody can continue it, and the kernel drops its stop signals. This process's own
+  // line of parents stands for the group (a pipeline's other members share it).
+  const pid_t group = ::getpgrp();
+  const pid_t session = ::getsid(0);
+  pid_t pid = ::getpid();
+  for (int depth = 0; depth < 64; ++depth) {
+    pid_t parent = 0;
+    pid_t ignored_group = 0;
+    pid_t ignored_session = 0;
+    if (!read_stat(pid, parent, ignored_group, ignored_session) || parent <= 0) return true;
+    pid_t grandparent = 0;
+    pid_t parent_group = 0;
+    pid_t parent_session = 0;
+    if (!read_stat(parent, grandparent, parent_group, parent_session)) return true;
+    if (parent_session != session) return true;
+    if (parent_group != group) return false;
+    pid = parent;  // the parent is in the group too: its own parent decides
+  }
+  return true;
+}
+
+namespace {
 
 void on_ending_signal(int signal_number) {
   const int saved_errno = errno;
@@ -64,19 +163,25 @@ void on_ending_signal(int signal_number) {
   errno = saved_errno;
 }
 
-void on_stop_signal(int) {
-  const int saved_errno = errno;
-  restore_now();
-  ::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);
-  errno = saved_errno;
-}
-
 void post_notice(TerminalRestore::Notice notice) {
   const RestoreRecord& r = record();
   if (r.notice_write < 0) return;
   const char byte = static_cast<char>(notice);
   [[maybe_unused]] const ssize_t n = ::write(r.notice_write, &byte, 1);
+}
+
+void on_stop_signal(int) {
+  const int saved_errno = errno;
+  if (record().can_stop == 0) {
+    // Nothing could continue a stopped orphan: the terminal stays as it is, and says so.
+    post_notice(TerminalRestore::Notice::kStopRefused);
+    errno = saved_errno;
+    return;
+  }
+  restore_now();
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+  errno = saved_errno;
 }
 
 void on_notice_signal(int signal_number) {
@@ -86,19 +191,25 @@ void on_notice_signal(int signal_number) {
   errno = saved_errno;
 }
 
-void install(int signal_number, void (*handler)(int)) {
+// While one handler gives the terminal back, no other signal of the record interrupts it.
+struct sigaction action_for(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  for (int s : kEndingSignals)
+    sigaddset(&action.sa_mask, s);
+  sigaddset(&action.sa_mask, SIGTSTP);
   action.sa_flags = SA_RESTART;
+  return action;
+}
+
+void install(int signal_number, void (*handler)(int)) {
+  const struct sigaction action = action_for(handler);
   ::sigaction(signal_number, &action, &record().previous[signal_number]);
 }
 
 void install_stop_handler() {
-  struct sigaction action {};
-  action.sa_handler = on_stop_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  const struct sigaction action = action_for(on_stop_signal);
   ::sigaction(SIGTSTP, &action, nullptr);
 }
 
@@ -120,7 +231,8 @@ TerminalRestore::TerminalRestore(int fd, const termios& saved, std::string_view 
   }
   r.notice_read = pipe_fds[0];
   r.notice_write = pipe_fds[1];
-  r.switched = 1;
+  r.can_stop = process_group_orphaned() ? 0 : 1;
+  r.armed = 1;  // before the caller changes the terminal
   for (int s : kEndingSignals)
     install(s, on_ending_signal);
   for (int s : kNoticeSignals)
@@ -130,7 +242,7 @@ TerminalRestore::TerminalRestore(int fd, const termios& saved, std::string_view 
 }
 
 TerminalRestore::~TerminalRestore() {
-  restore_now();
+  restore();
   RestoreRecord& r = record();
   for (int s : kEndingSignals)
     ::sigaction(s, &r.previous[s], nullptr);
@@ -144,18 +256,43 @@ TerminalRestore::~TerminalRestore() {
 }
 
 void TerminalRestore::restore() {
+  const SignalsHeld held;
   restore_now();
 }
 
 void TerminalRestore::rearm() {
-  record().switched = 1;
+  const SignalsHeld held;
+  record().armed = 1;
   install_stop_handler();
 }
 
+void TerminalRestore::set_leave(std::string_view leave) {
+  RestoreRecord& r = record();
+  if (leave.size() >= sizeof r.leave) throw std::length_error("terminal leave sequence too long");
+  const SignalsHeld held;
+  std::memcpy(r.leave, leave.data(), leave.size());
+  r.leave_length = leave.size();
+}
+
+void TerminalRestore::set_frame_open(bool open) {
+  record().frame_open = open ? 1 : 0;
+}
+
+bool TerminalRestore::can_stop() {
+  const bool can = !process_group_orphaned();
+  record().can_stop = can ? 1 : 0;
+  return can;
+}
+
 void TerminalRestore::suspend() {
-  restore_now();
-  ::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);  // stops here until continued
+  {
+    const SignalsHeld held;
+    restore_now();
+    ::signal(SIGTSTP, SIG_DFL);
+  }
+  // The stop signal is taken the moment the mask comes back, and the process stops here
+  // until it is continued.
+  ::raise(SIGTSTP);
   install_stop_handler();
 }
 
@@ -172,6 +309,7 @@ TerminalRestore::Notices TerminalRestore::take_notices() {
     for (ssize_t i = 0; i < n; ++i) {
       if (bytes[i] == static_cast<char>(Notice::kResized)) notices.resized = true;
       if (bytes[i] == static_cast<char>(Notice::kContinued)) notices.continued = true;
+      if (bytes[i] == static_cast<char>(Notice::kStopRefused)) notices.stop_refused = true;
     }
   }
   return notices;

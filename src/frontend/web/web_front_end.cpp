@@ -12,6 +12,7 @@
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/frame_reader.hpp"
 #include "frontend/render/screen_dump.hpp"
+#include "frontend/render/text_dump.hpp"
 #include "frontend/window/sdl_scancode_map.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/mouse/mouse_driver.hpp"
@@ -34,6 +35,10 @@ EM_JS(int, pcscreen_page_next, (std::int32_t* numbers, char* text, int capacity)
 EM_JS(void, pcscreen_page_frame, (const std::uint8_t* pixels, int width, int height, int first,
                                   int count), {
   if (Module.page) Module.page.frame(pixels, width, height, first, count);
+});
+
+EM_JS(void, pcscreen_page_text, (const char* text), {
+  if (Module.page) Module.page.screenText = text ? UTF8ToString(text) : null;
 });
 
 EM_JS(void, pcscreen_page_tone, (double frequency, double seconds), {
@@ -168,6 +173,17 @@ void WebFrontEnd::present(pc::Machine& machine) {
     RgbImage shown = picture.image;
     window::paint_overlay(overlay_, band, shown);
     frame_.copy(shown, band);
+  }
+  // The characters go with the picture, for the page's readers (and its tests), when the
+  // picture itself changed (a blink changes no character).
+  if (!renderer_.changed_lines().empty() || !text_published_) {
+    std::optional<std::string> text;
+    if (picture.text) text = plain_text(*picture.text);
+    if (text != text_shown_ || !text_published_) {
+      pcscreen_page_text(text ? text->c_str() : nullptr);
+      text_shown_ = std::move(text);
+      text_published_ = true;
+    }
   }
   const LineBand changed = frame_.take_changes();
   pcscreen_page_frame(frame_.pixels(), frame_.width(), frame_.height(), changed.first,

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "frontend/render/renderer.hpp"
@@ -83,6 +85,8 @@ class WebFrontEnd final : public live::FrontEnd {
   window::Overlay overlay_;
   PageInput input_;
   std::vector<char> text_;
+  std::optional<std::string> text_shown_;
+  bool text_published_ = false;
   std::size_t tones_seen_ = 0;
   bool sounding_ = false;
   std::vector<PageTone> tones_;

@@ -17,6 +17,16 @@ Size window_size_for(Size picture, int scale, bool aspect) {
   return Size{shape.width * factor, shape.height * factor};
 }
 
+Placement window_on_display(Size wanted, Placement usable, Placement at) {
+  if (usable.width <= 0 || usable.height <= 0)
+    return Placement{at.x, at.y, wanted.width, wanted.height};
+  const int width = std::clamp(wanted.width, 1, usable.width);
+  const int height = std::clamp(wanted.height, 1, usable.height);
+  const int x = std::clamp(at.x, usable.x, usable.x + usable.width - width);
+  const int y = std::clamp(at.y, usable.y, usable.y + usable.height - height);
+  return Placement{x, y, width, height};
+}
+
 Placement fit_picture(Size picture, bool aspect, Size area) {
   const Size shape = shown_shape(picture, aspect);
   if (shape.width <= 0 || shape.height <= 0 || area.width <= 0 || area.height <= 0) return {};

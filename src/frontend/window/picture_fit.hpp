@@ -25,6 +25,12 @@ Size shown_shape(Size picture, bool aspect);
 // The window that shows the picture `scale` times, in its shape.
 Size window_size_for(Size picture, int scale, bool aspect);
 
+// Where a window of `wanted` size goes on a display whose usable area is `usable`, when it was
+// at `at`: no larger than the area (the picture is then fitted into it, smaller), and moved
+// the least that puts it wholly inside, so that no part opens off the screen when nothing
+// else (a window manager) places it.
+Placement window_on_display(Size wanted, Placement usable, Placement at);
+
 // The largest whole multiple of the picture's shape that fits in `area`, centred; a picture
 // larger than the area is shrunk to fit, still in its shape.
 Placement fit_picture(Size picture, bool aspect, Size area);

@@ -69,6 +69,13 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::ostream& messages)
       frame_renderer_(RenderOptions{.cursor = false}),
       speaker_(messages, options_.command) {
   options_.scale = std::max(options_.scale, 1);
+  // Without a runtime folder and a Wayland display name no Wayland compositor can be reached,
+  // and probing for one only prints the Wayland library's own complaint before ours: the
+  // other drivers are tried, as SDL would after that probe.
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+      SDL_getenv("XDG_RUNTIME_DIR") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowUnavailable(std::string("no display to open a window on (") + SDL_GetError() +
                             "); set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one");
@@ -87,8 +94,9 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::ostream& messages)
   const Size size = window_size_for(kFirstPicture, options_.scale, options_.aspect);
   full_screen_ = options_.full_screen;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (full_screen_ ? kFullScreen : 0u);
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                             SDL_WINDOWPOS_UNDEFINED, size.width, size.height, flags);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height, flags);
+  if (window_ != nullptr) keep_on_display(size);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (window_ != nullptr && renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -160,9 +168,26 @@ void WindowFrontEnd::present(pc::Machine& machine) {
 
 void WindowFrontEnd::fit_window(Size picture) {
   if (full_screen_) return;
-  const Size size = window_size_for(picture, options_.scale, options_.aspect);
-  SDL_SetWindowSize(window_, size.width, size.height);
+  keep_on_display(window_size_for(picture, options_.scale, options_.aspect));
   redraw_ = true;
+}
+
+void WindowFrontEnd::keep_on_display(Size wanted) {
+  // A driver without a screen has no edge to keep to: its window takes any size.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr &&
+      (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) {
+    SDL_SetWindowSize(window_, wanted.width, wanted.height);
+    return;
+  }
+  SDL_Rect usable{0, 0, 0, 0};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 0, 0};
+  Placement at;
+  SDL_GetWindowPosition(window_, &at.x, &at.y);
+  const Placement placed = window_on_display(wanted, {usable.x, usable.y, usable.w, usable.h}, at);
+  SDL_SetWindowSize(window_, placed.width, placed.height);
+  if (placed.x != at.x || placed.y != at.y) SDL_SetWindowPosition(window_, placed.x, placed.y);
 }
 
 void WindowFrontEnd::update_texture(LineBand band) {

@@ -82,6 +82,8 @@ class WindowFrontEnd final : public live::FrontEnd {
   };
 
   void fit_window(Size picture);
+  // Sets the window to `wanted`, or less, and moves it wholly onto its display.
+  void keep_on_display(Size wanted);
   void update_texture(LineBand band);
   void draw();
   void show_pointer(bool show);

@@ -51,8 +51,9 @@ auto MachineSnapshot::dos_members(DosServices& d) {
 }
 
 auto MachineSnapshot::mouse_members(MouseDriver& m) {
-  return std::tie(m.visibility_, m.x_, m.y_, m.buttons_, m.button_reads_, m.x_range_, m.y_range_,
-                  m.presses_, m.releases_, m.text_cursor_, m.graphics_cursor_, m.cursor_);
+  return std::tie(m.visibility_, m.x_, m.y_, m.buttons_, m.button_reads_, m.position_reads_,
+                  m.x_range_, m.y_range_, m.presses_, m.releases_, m.text_cursor_,
+                  m.graphics_cursor_, m.cursor_);
 }
 
 auto MachineSnapshot::speaker_members(Speaker& s) {

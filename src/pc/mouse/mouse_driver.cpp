@@ -63,6 +63,7 @@ void MouseDriver::service(platform::Regs& regs) {
       break;
     case 0x0003:
       ++button_reads_;
+      ++position_reads_;
       place(x_, y_);  // the mode may have changed since the last move
       regs.bx = buttons_;
       regs.cx = x_;

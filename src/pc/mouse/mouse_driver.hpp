@@ -65,6 +65,9 @@ class MouseDriver {
   // How many times a program has asked about the buttons (functions 3, 5 and 6): a front end
   // holds a button's next change until the program has had a look at the last one.
   std::uint64_t button_reads() const { return button_reads_; }
+  // How many times a program has asked where the mouse is (function 3): a program that keeps
+  // asking follows its motion.
+  std::uint64_t position_reads() const { return position_reads_; }
   const TextCursorMasks& text_cursor() const { return text_cursor_; }
   const GraphicsCursorShape& graphics_cursor() const { return graphics_cursor_; }
 
@@ -103,6 +106,7 @@ class MouseDriver {
   std::uint16_t y_ = 0;
   std::uint16_t buttons_ = 0;
   std::uint64_t button_reads_ = 0;
+  std::uint64_t position_reads_ = 0;
   Range x_range_;
   Range y_range_;
   std::array<ButtonEvents, 3> presses_{};

@@ -10,12 +10,12 @@
 
 static char failure[1024];
 
-#define FAIL(...)                                                             \
-  do {                                                                        \
-    int used_ = snprintf(failure, sizeof failure, "line %d: ", __LINE__);     \
-    snprintf(failure + used_, sizeof failure - (size_t)used_, __VA_ARGS__);   \
-    result = failure;                                                         \
-    goto done;                                                                \
+#define FAIL(...)                                                           \
+  do {                                                                      \
+    int used_ = snprintf(failure, sizeof failure, "line %d: ", __LINE__);   \
+    snprintf(failure + used_, sizeof failure - (size_t)used_, __VA_ARGS__); \
+    result = failure;                                                       \
+    goto done;                                                              \
   } while (0)
 #define CHECK(condition)                      \
   do {                                        \
@@ -29,13 +29,13 @@ static char failure[1024];
       FAIL("%s is %ld, expected %s (%ld)", #actual, actual_, #expected, expected_); \
     }                                                                               \
   } while (0)
-#define OK(call)                                                              \
-  do {                                                                        \
-    pcscreen_error error_ = (call);                                           \
-    if (error_ != PCSCREEN_OK) {                                              \
+#define OK(call)                                                                   \
+  do {                                                                             \
+    pcscreen_error error_ = (call);                                                \
+    if (error_ != PCSCREEN_OK) {                                                   \
       FAIL("%s gave %d (%s: %s)", #call, (int)error_, pcscreen_error_text(error_), \
-           pcscreen_last_message(s));                                         \
-    }                                                                         \
+           pcscreen_last_message(s));                                              \
+    }                                                                              \
   } while (0)
 
 static int row_is(pcscreen_session* s, uint16_t col, uint16_t row, const char* expected) {
@@ -125,8 +125,7 @@ static const char* popup_shown_hidden_shown(const char* temp_dir) {
   OK(pcscreen_popup_open(s, 8, 4, 20, 4, PCSCREEN_ATTRIBUTE(1, 15), &popup));
   CHECK_EQ(1, popup.shown);
   CHECK(row_is(s, 10, 5, "            "));
-  OK(pcscreen_draw_frame(s, 8, 4, 20, 4, PCSCREEN_ATTRIBUTE(1, 15), PCSCREEN_FRAME_DOUBLE,
-                         "Edit"));
+  OK(pcscreen_draw_frame(s, 8, 4, 20, 4, PCSCREEN_ATTRIBUTE(1, 15), PCSCREEN_FRAME_DOUBLE, "Edit"));
   OK(pcscreen_write_padded(s, 10, 5, "Name: Ada", 16, PCSCREEN_ATTRIBUTE(1, 15)));
   OK(pcscreen_popup_hide(s, &popup));
   CHECK_EQ(0, popup.shown);
@@ -214,13 +213,20 @@ static const char* key_names_round_trip(const char* temp_dir) {
   static const struct {
     uint16_t code;
     const char* name;
-  } kKeys[] = {{PCSCREEN_KEY_ENTER, "Enter"},       {PCSCREEN_KEY_ESCAPE, "Esc"},
-               {PCSCREEN_KEY_PAGE_DOWN, "PgDn"},    {PCSCREEN_KEY_CTRL_LEFT, "Ctrl+Left"},
-               {PCSCREEN_KEY_SHIFT_TAB, "Shift+Tab"}, {PCSCREEN_KEY_F1, "F1"},
-               {PCSCREEN_KEY_F5, "F5"},             {PCSCREEN_KEY_F10, "F10"},
-               {PCSCREEN_KEY_ALT_9, "Alt+9"},       {PCSCREEN_KEY_ALT_Z, "Alt+Z"},
-               {'a', "a"},                          {' ', "Space"},
-               {0x14, "Ctrl+T"},                    {PCSCREEN_KEY_CTRL_PAGE_UP, "Ctrl+PgUp"}};
+  } kKeys[] = {{PCSCREEN_KEY_ENTER, "Enter"},
+               {PCSCREEN_KEY_ESCAPE, "Esc"},
+               {PCSCREEN_KEY_PAGE_DOWN, "PgDn"},
+               {PCSCREEN_KEY_CTRL_LEFT, "Ctrl+Left"},
+               {PCSCREEN_KEY_SHIFT_TAB, "Shift+Tab"},
+               {PCSCREEN_KEY_F1, "F1"},
+               {PCSCREEN_KEY_F5, "F5"},
+               {PCSCREEN_KEY_F10, "F10"},
+               {PCSCREEN_KEY_ALT_9, "Alt+9"},
+               {PCSCREEN_KEY_ALT_Z, "Alt+Z"},
+               {'a', "a"},
+               {' ', "Space"},
+               {0x14, "Ctrl+T"},
+               {PCSCREEN_KEY_CTRL_PAGE_UP, "Ctrl+PgUp"}};
   const char* result = NULL;
   pcscreen_session* s = NULL;
   char name[24];
@@ -260,6 +266,43 @@ done:
   return result;
 }
 
+/* The keys FN_GET_KEY has no code for are read as BIOS key words, scan code and character. */
+static const char* bios_key_words(const char* temp_dir) {
+  static const struct {
+    const char* name;
+    int enhanced;
+    int ready;
+    uint16_t word;
+  } kKeys[] = {{"F11", 1, 1, 0x8500},      {"F12", 1, 1, 0x8600}, {"Ctrl+Up", 1, 1, 0x8DE0},
+               {"Shift+F1", 0, 1, 0x5400}, {"F11", 0, 0, 0},      {"a", 0, 1, 0x1E61}};
+  const char* result = NULL;
+  pcscreen_session* s = NULL;
+  size_t i;
+  (void)temp_dir;
+  OK(pcscreen_create(NULL, &s));
+  OK(pcscreen_init(s, ""));
+  for (i = 0; i < sizeof kKeys / sizeof kKeys[0]; ++i) {
+    int ready = -1;
+    uint16_t word = 1;
+    OK(pcscreen_press_key(s, kKeys[i].name));
+    OK(pcscreen_bios_peek_key(s, kKeys[i].enhanced, &ready, &word));
+    if (ready != kKeys[i].ready || word != kKeys[i].word) {
+      FAIL("%s: ready %d word %04Xh", kKeys[i].name, ready, (unsigned)word);
+    }
+    if (ready) {
+      OK(pcscreen_bios_read_key(s, kKeys[i].enhanced, &word));
+      CHECK_EQ(kKeys[i].word, word);
+    }
+  }
+  CHECK_EQ(PCSCREEN_E_NULL_ARGUMENT, pcscreen_bios_read_key(s, 1, NULL));
+  CHECK_EQ(PCSCREEN_E_NULL_ARGUMENT, pcscreen_bios_peek_key(s, 1, NULL, NULL));
+  /* Headless with nothing left, the read fails as FN_GET_KEY's does. */
+  CHECK_EQ(PCSCREEN_E_INPUT_EXHAUSTED, pcscreen_bios_read_key(s, 1, &(uint16_t){0}));
+done:
+  pcscreen_destroy(s);
+  return result;
+}
+
 /* Single-line frames and text cut to a width. */
 static const char* frames_and_padding(const char* temp_dir) {
   const char* result = NULL;
@@ -293,15 +336,18 @@ struct seen_args {
 
 static int address_book(pcscreen_session* s, void* user) {
   struct seen_args* seen = (struct seen_args*)user;
-  const char* const* args = NULL;
   pcscreen_popup popup;
+  char arg[64];
   uint16_t key = 0;
   size_t i;
-  if (pcscreen_args(s, &seen->count, &args) != PCSCREEN_OK) return 9;
+  if (pcscreen_args(s, &seen->count) != PCSCREEN_OK) return 9;
   for (i = 0; i < seen->count; ++i) {
-    strncat(seen->joined, args[i], sizeof seen->joined - strlen(seen->joined) - 2);
+    if (pcscreen_arg(s, i, arg, sizeof arg) != PCSCREEN_OK) return 9;
+    strncat(seen->joined, arg, sizeof seen->joined - strlen(seen->joined) - 2);
     strcat(seen->joined, "|");
   }
+  if (pcscreen_arg(s, seen->count, arg, sizeof arg) != PCSCREEN_E_BAD_ARGUMENT) return 8;
+  if (seen->count > 0 && pcscreen_arg(s, 0, arg, 2) != PCSCREEN_E_BUFFER_TOO_SMALL) return 8;
   if (pcscreen_init(s, "") != PCSCREEN_OK) return 9;
   if (pcscreen_popup_open(s, 2, 2, 30, 5, PCSCREEN_ATTRIBUTE(1, 15), &popup) != PCSCREEN_OK) {
     return 9;
@@ -357,12 +403,48 @@ done:
   return result;
 }
 
+static int address_book_without_misuse(pcscreen_session* s, void* user) {
+  pcscreen_far_ptr block;
+  (void)user;
+  if (pcscreen_init(s, "") != PCSCREEN_OK) return 9;
+  if (pcscreen_save_region(s, 0, 0, 4, 1, &block) != PCSCREEN_OK) return 9;
+  return pcscreen_restore_region(s, block, 0, 0) == PCSCREEN_OK ? 0 : 9;
+}
+
+static int frees_a_restored_block(pcscreen_session* s, void* user) {
+  pcscreen_far_ptr block;
+  (void)user;
+  if (pcscreen_init(s, "") != PCSCREEN_OK) return 9;
+  if (pcscreen_save_region(s, 0, 0, 4, 1, &block) != PCSCREEN_OK) return 9;
+  pcscreen_restore_region(s, block, 0, 0);
+  pcscreen_far_free(s, block); /* the natural port's mistake */
+  return 0;
+}
+
+/* The ready-made main says at the end of the run that the host was misused, and exits 3. */
+static const char* misuse_ends_main_with_status_3(const char* temp_dir) {
+  const char* result = NULL;
+  pcscreen_session* s = NULL;
+  char* argv[3];
+  (void)temp_dir;
+  argv[0] = (char*)"book";
+  argv[1] = (char*)"--headless";
+  argv[2] = NULL;
+  CHECK_EQ(3, pcscreen_main(2, argv, NULL, frees_a_restored_block, NULL));
+  CHECK_EQ(0, pcscreen_main(2, argv, NULL, address_book_without_misuse, NULL));
+done:
+  pcscreen_destroy(s);
+  return result;
+}
+
 const c_api_case c_port_cases[] = {
+    {"MisuseEndsMainWithStatus3", misuse_ends_main_with_status_3},
     {"RegionDoubleFree", region_double_free},
     {"OpenWithoutMeasure", open_without_measure},
     {"PopupShownHiddenShown", popup_shown_hidden_shown},
     {"SafeAttributesOnEveryDisplay", safe_attributes_on_every_display},
     {"KeyNamesRoundTrip", key_names_round_trip},
+    {"BiosKeyWords", bios_key_words},
     {"FramesAndPadding", frames_and_padding},
     {"ProgramArguments", program_arguments},
 };

@@ -101,7 +101,7 @@ def run(pcscreen, folder):
     replay = os.path.join(folder, "replay.txt")
     with open(replay, "w") as f:
         f.write("hello world\n")
-    result = subprocess.run([pcscreen, "edit", replay, "--keys", keys, "--text"],
+    result = subprocess.run([pcscreen, "edit", replay, "--script", keys, "--text", "-"],
                             capture_output=True, text=True)
     if result.returncode != 0:
         raise SystemExit("the replay failed: " + result.stderr)

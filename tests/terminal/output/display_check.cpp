@@ -29,7 +29,8 @@ std::string escaped(std::string_view bytes) {
     if (value == 0x1B) {
       out += "\\e";
     } else if (value < 0x20) {
-      out += "^" + std::string(1, static_cast<char>(value + 64));
+      out += '^';
+      out += static_cast<char>(value + 64);
     } else {
       out.push_back(byte);
     }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace pcscreen::frontend::terminal {
 namespace {
 
@@ -10,18 +13,20 @@ struct EnvironmentCase {
   const char* term;
   const char* colorterm;
   ColourDepth expected;
+  std::optional<int> described = std::nullopt;  // the `colors` of TERM's description
 };
 
 void PrintTo(const EnvironmentCase& c, std::ostream* os) {
   *os << "TERM=" << (c.term ? c.term : "(unset)")
-      << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)");
+      << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)")
+      << " colors=" << (c.described ? std::to_string(*c.described) : "(no description)");
 }
 
 class ColourDepthFromEnvironment : public testing::TestWithParam<EnvironmentCase> {};
 
 TEST_P(ColourDepthFromEnvironment, FollowsTermAndColorterm) {
   const EnvironmentCase& c = GetParam();
-  EXPECT_EQ(colour_depth_from_environment(c.term, c.colorterm), c.expected);
+  EXPECT_EQ(colour_depth_from_environment(c.term, c.colorterm, c.described), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,7 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvironmentCase{"ansi", nullptr, ColourDepth::k16},
                     EnvironmentCase{"cons25", nullptr, ColourDepth::k16},
                     EnvironmentCase{nullptr, nullptr, ColourDepth::k16},
-                    EnvironmentCase{"", nullptr, ColourDepth::k16}));
+                    EnvironmentCase{"", nullptr, ColourDepth::k16},
+                    // As the terminal's description counts its colours.
+                    EnvironmentCase{"xterm", nullptr, ColourDepth::k8, 8},
+                    EnvironmentCase{"xterm", "truecolor", ColourDepth::kTrueColour, 8},
+                    EnvironmentCase{"xterm-16color", nullptr, ColourDepth::k16, 16},
+                    EnvironmentCase{"xterm-88color", nullptr, ColourDepth::k16, 88},
+                    EnvironmentCase{"xterm-256color", nullptr, ColourDepth::k256, 256},
+                    EnvironmentCase{"xterm-direct", nullptr, ColourDepth::kTrueColour, 1 << 24},
+                    EnvironmentCase{"xterm-mono", nullptr, ColourDepth::k8, 0},
+                    // The console shows sixteen, though its description says eight.
+                    EnvironmentCase{"linux", nullptr, ColourDepth::k16, 8}));
 
 struct RepeatCase {
   const char* term;

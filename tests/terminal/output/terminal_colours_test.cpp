@@ -69,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ParameterCase{0xAA5500, true, ColourDepth::kTrueColour, "48;2;170;85;0"},
                     ParameterCase{0x000000, false, ColourDepth::kTrueColour, "38;2;0;0;0"},
                     ParameterCase{kDefaultColour, false, ColourDepth::kTrueColour, "39"},
-                    ParameterCase{kDefaultColour, true, ColourDepth::k16, "49"}));
+                    ParameterCase{kDefaultColour, true, ColourDepth::k16, "49"},
+                    // Eight colours: bright as bold, bold off with every other foreground.
+                    ParameterCase{9, false, ColourDepth::k8, "1;31"},
+                    ParameterCase{15, false, ColourDepth::k8, "1;37"},
+                    ParameterCase{1, false, ColourDepth::k8, "22;31"},
+                    ParameterCase{8, false, ColourDepth::k8, "1;30"},
+                    ParameterCase{12, true, ColourDepth::k8, "44"},
+                    ParameterCase{3, true, ColourDepth::k8, "43"},
+                    ParameterCase{kDefaultColour, false, ColourDepth::k8, "22;39"},
+                    ParameterCase{kDefaultColour, true, ColourDepth::k8, "49"}));
 
 TEST(TermColour, KeepsEveryBitAtTwentyFourBits) {
   EXPECT_EQ(term_colour({0x12, 0x34, 0x56}, ColourDepth::kTrueColour), 0x123456u);

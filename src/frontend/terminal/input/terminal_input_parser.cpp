@@ -229,7 +229,8 @@ std::size_t TerminalInputParser::parse_csi(std::string_view data, bool final, un
     if (i + 1 >= data.size()) return final ? data.size() : kNeedMore;
     const char f = data[i + 1];
     if (!is_final(static_cast<std::uint8_t>(f))) return i + 1;
-    if (f >= 'A' && f <= 'E') emit(TerminalKey{"F" + std::to_string(f - 'A' + 1)}, modifiers, out);
+    if (f >= 'A' && f <= 'E')
+      emit(TerminalKey{std::string("F").append(std::to_string(f - 'A' + 1))}, modifiers, out);
     return i + 2;
   }
   if (data[i] == 'M') {

@@ -29,10 +29,13 @@ inline constexpr std::string_view kPopKittyFlags = "\x1b[<u";
 inline constexpr std::string_view kEnableModifyOtherKeys = "\x1b[>4;2m";
 inline constexpr std::string_view kResetModifyOtherKeys = "\x1b[>4m";
 
-// Mouse reports: buttons (1000), motion with a button held (1002), any motion (1003), in the
-// SGR form (1006), which has no limit on columns and tells which button was released.
-inline constexpr std::string_view kEnableMouse = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-inline constexpr std::string_view kDisableMouse = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// Mouse reports: buttons (1000) and motion with a button held (1002), in the SGR form (1006),
+// which has no limit on columns and tells which button was released. Every motion (1003) only
+// while the program follows the mouse.
+inline constexpr std::string_view kEnableMouse = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+inline constexpr std::string_view kDisableMouse = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+inline constexpr std::string_view kEnableAnyMotion = "\x1b[?1003h";
+inline constexpr std::string_view kDisableAnyMotion = "\x1b[?1003l";
 
 // Bracketed paste: pasted text arrives between CSI 200 ~ and CSI 201 ~, and is typed as text
 // even where it holds escape sequences.

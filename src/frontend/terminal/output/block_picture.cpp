@@ -49,8 +49,9 @@ void BlockPicture::paint(const RgbImage& picture, int cols, int rows, CellGrid& 
   sums_.resize(static_cast<std::size_t>(cols));
   for (int row = 0; row < rows; ++row) {
     std::fill(sums_.begin(), sums_.end(), RegionSums{});
-    const int y0 = ys[static_cast<std::size_t>(row)];
-    const int height = ys[static_cast<std::size_t>(row) + 1] - y0;
+    // A terminal taller than the picture has rows of no lines: they take the nearest line.
+    const int y0 = std::min(ys[static_cast<std::size_t>(row)], picture.height() - 1);
+    const int height = std::max(ys[static_cast<std::size_t>(row) + 1], y0 + 1) - y0;
     for (int y = y0; y < y0 + height; ++y) {
       const int band = (y - y0) * down / height * across;
       const std::uint8_t* line = picture.row(y);
@@ -60,11 +61,12 @@ void BlockPicture::paint(const RgbImage& picture, int cols, int rows, CellGrid& 
       }
     }
     for (int col = 0; col < cols; ++col) {
-      // A terminal taller or wider than the picture has spans of no dots: they take the
-      // nearest span's dots.
+      // A terminal wider than the picture has columns of no dots: they show the cell of the
+      // nearest dot.
       const int c = xs[static_cast<std::size_t>(col) + 1] > xs[static_cast<std::size_t>(col)]
                         ? col
-                        : std::max(col - 1, 0);
+                        : cell_of[static_cast<std::size_t>(
+                              std::min(xs[static_cast<std::size_t>(col)], picture.width() - 1))];
       const BlockCell block = choose_block(sums_[static_cast<std::size_t>(c)], symbols_);
       const TermColour fg = colour_of(block.fg);
       const TermColour bg = colour_of(block.bg);

@@ -39,6 +39,7 @@ constexpr std::uint32_t kBlink = TermCell::kBlink;
 }  // namespace
 
 void ScreenWriter::forget() {
+  wrap_pending_ = false;
   pen_ = Pen{};
   cursor_ = CursorPlace{};
   cursor_shown_ = -1;
@@ -47,6 +48,7 @@ void ScreenWriter::forget() {
 }
 
 void ScreenWriter::clear(int cols, int rows, TermColour bg) {
+  wrap_pending_ = false;
   select(blank_cell(bg));
   out_ += "\x1b[2J";
   shown_ = CellGrid(cols, rows, blank_cell(bg));
@@ -68,7 +70,7 @@ void ScreenWriter::select(const TermCell& cell) {
   const bool blink = !blank && (cell.attrs & kBlink) != 0;
 
   std::string& reset = scratch_;
-  reset.assign("0");
+  reset.assign(1, '0');
   if (underline) add_parameter(reset, "4");
   if (blink) add_parameter(reset, "5");
   if (cell.fg != kAnyColour && cell.fg != kDefaultColour) {
@@ -127,7 +129,9 @@ void ScreenWriter::put(int row, int col, const TermCell& cell) {
     append_utf8(out_, cell.ch);
   }
   shown_.at(col, row) = cell;
+  const bool last_column = cursor_.col == options_.term_cols - 1;
   advance(1);
+  wrap_pending_ = last_column;
 }
 
 void ScreenWriter::move_to(int row, int col, const TermCell* want) {
@@ -155,6 +159,7 @@ void ScreenWriter::move_to(int row, int col, const TermCell* want) {
       return;
     }
   }
+  wrap_pending_ = false;
   append_cheapest_move(out_, cursor_, row, col);
   cursor_ = CursorPlace{row, col};
 }
@@ -174,7 +179,14 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
       ++c;
       continue;
     }
-    move_to(row, c, want);
+    if (c == 0 && wrap_pending_ && cursor_.row == row - 1 && !want[0].blank()) {
+      // A character written in the last column left the terminal's wrap pending, and the next
+      // character goes to the start of the next row: the terminal wraps there by itself.
+      cursor_ = CursorPlace{row, 0};
+    } else {
+      move_to(row, c, want);
+    }
+    wrap_pending_ = false;
     const TermCell& cell = want[c];
     int run_end = c + 1;  // cells c.. run_end-1 are all `cell`
     while (run_end < cols && want[run_end] == cell)
@@ -189,6 +201,7 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
       const std::size_t move_after = changed_end <= last ? csi_length(count) : 0;
       const std::size_t erase = (to_edge ? 3 : csi_length(count)) + move_after;
       if (erase < written) {
+        wrap_pending_ = false;
         select(cell);
         if (to_edge) {
           out_ += "\x1b[K";
@@ -206,6 +219,7 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
       const std::size_t repeat = width + csi_length(count - 1);
       if (repeat < width * static_cast<std::size_t>(count)) {
         put(row, c, cell);
+        wrap_pending_ = false;
         append_csi(out_, count - 1, 'b');
         std::fill(have + c, have + changed_end, cell);
         advance(count - 1);
@@ -222,6 +236,7 @@ void ScreenWriter::paint_row(int row, const TermCell* want) {
 }
 
 void ScreenWriter::scroll(int top, int bottom, int amount, TermColour fill, int term_rows) {
+  wrap_pending_ = false;
   const int lines = std::abs(amount);
   select(blank_cell(fill));
   if (top == 0 && bottom == term_rows - 1 && options_.scroll_up_down) {
@@ -289,6 +304,7 @@ void ScreenWriter::scroll(int top, int bottom, int amount, TermColour fill, int 
 }
 
 void ScreenWriter::place_cursor(const CursorState& cursor) {
+  wrap_pending_ = false;
   if (!cursor.visible) {
     if (cursor_shown_ != 0) out_ += "\x1b[?25l";
     cursor_shown_ = 0;
@@ -306,6 +322,7 @@ void ScreenWriter::place_cursor(const CursorState& cursor) {
 }
 
 void ScreenWriter::write_note(int row, int col, const std::string& text) {
+  wrap_pending_ = false;
   append_cheapest_move(out_, cursor_, row, col);
   cursor_ = CursorPlace{row, col};
   out_ += "\x1b[0;7m";

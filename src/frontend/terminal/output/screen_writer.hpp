@@ -66,6 +66,8 @@ class ScreenWriter {
   CellGrid shown_;
   Pen pen_;
   CursorPlace cursor_;
+  // The last thing sent was a character in the terminal's last column: its wrap is pending.
+  bool wrap_pending_ = false;
   // The cursor's modes: -1 not known, else shown (1) or hidden (0), and the DECSCUSR shape.
   int cursor_shown_ = -1;
   int cursor_style_ = -1;

@@ -69,11 +69,21 @@ std::string encode_sixel(const RgbImage& picture) {
     }
   }
 
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+  // Appended piece by piece into the one string: no temporaries, and none of the
+  // `"text" + std::string` inserts that GCC 12 misreads as overlapping copies (-Wrestrict).
+  std::string out = "\x1bP0;1;0q\"1;1;";
+  out += std::to_string(width);
+  out += ';';
+  out += std::to_string(height);
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    out += "#" + std::to_string(i) + ";2;" + std::to_string(percent(colours[i] >> 16)) + ";" +
-           std::to_string(percent((colours[i] >> 8) & 0xFF)) + ";" +
-           std::to_string(percent(colours[i] & 0xFF));
+    out += '#';
+    out += std::to_string(i);
+    out += ";2;";
+    out += std::to_string(percent(colours[i] >> 16));
+    out += ';';
+    out += std::to_string(percent((colours[i] >> 8) & 0xFF));
+    out += ';';
+    out += std::to_string(percent(colours[i] & 0xFF));
   }
   std::vector<char> sixels(static_cast<std::size_t>(width));
   std::vector<bool> used(colours.size());
@@ -102,7 +112,8 @@ std::string encode_sixel(const RgbImage& picture) {
       }
       if (!first) out.push_back('$');  // back to the start of the band for the next colour
       first = false;
-      out += "#" + std::to_string(colour);
+      out += '#';
+      out += std::to_string(colour);
       for (int x = 0; x <= last;) {
         int end = x + 1;
         while (end <= last &&

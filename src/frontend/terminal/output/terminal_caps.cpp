@@ -4,23 +4,47 @@
 #include <array>
 #include <string_view>
 
+#include "frontend/terminal/output/terminfo_colours.hpp"
+
 namespace pcscreen::frontend::terminal {
 
-ColourDepth colour_depth_from_environment(const char* term, const char* colorterm) {
+namespace {
+
+// Terminals of the console kind: their names, or a name that starts with one and a dash.
+bool console_kind(std::string_view name) {
+  constexpr std::array<std::string_view, 8> kSixteen = {"linux",  "vt",   "ansi", "cons25",
+                                                        "pcansi", "mach", "sun",  "dumb"};
+  for (const std::string_view base : kSixteen) {
+    if (name.starts_with(base)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ColourDepth colour_depth_from_environment(const char* term, const char* colorterm,
+                                          std::optional<int> described_colours) {
   if (colorterm != nullptr) {
     const std::string_view value(colorterm);
     if (value == "truecolor" || value == "24bit") return ColourDepth::kTrueColour;
   }
   if (term == nullptr || term[0] == '\0') return ColourDepth::k16;
   const std::string_view name(term);
-  if (name.find("256col") != std::string_view::npos) return ColourDepth::k256;
-  // Terminals of the console kind: their names, or a name that starts with one and a dash.
-  constexpr std::array<std::string_view, 8> kSixteen = {"linux",  "vt",   "ansi", "cons25",
-                                                        "pcansi", "mach", "sun",  "dumb"};
-  for (const std::string_view base : kSixteen) {
-    if (name.starts_with(base)) return ColourDepth::k16;
+  if (console_kind(name)) return ColourDepth::k16;
+  if (described_colours) {
+    constexpr int kTrueColours = 1 << 24;
+    if (*described_colours >= kTrueColours) return ColourDepth::kTrueColour;
+    if (*described_colours >= 256) return ColourDepth::k256;
+    if (*described_colours >= 16) return ColourDepth::k16;
+    return ColourDepth::k8;
   }
   return ColourDepth::k256;
+}
+
+ColourDepth colour_depth_from_environment(const char* term, const char* colorterm) {
+  const std::optional<int> described =
+      term != nullptr ? terminfo_colours_of(term) : std::optional<int>();
+  return colour_depth_from_environment(term, colorterm, described);
 }
 
 std::optional<GraphicsView> graphics_view_named(std::string_view name) {
@@ -55,8 +79,9 @@ GraphicsView graphics_view_of(const TerminalCaps& caps) {
 
 bool repeat_any_character_from_environment(const char* term, const char* tmux) {
   if (tmux != nullptr && tmux[0] != '\0') return false;
-  if (colour_depth_from_environment(term, nullptr) == ColourDepth::k16) return false;
+  if (term == nullptr || term[0] == '\0') return false;
   const std::string_view name(term);
+  if (console_kind(name)) return false;
   return !name.starts_with("tmux") && !name.starts_with("screen");
 }
 

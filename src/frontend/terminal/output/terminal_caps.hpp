@@ -10,7 +10,9 @@ namespace pcscreen::frontend::terminal {
 
 // How many colours the terminal shows: its sixteen standard ones, the xterm 256-colour
 // palette, or any 24-bit colour.
-enum class ColourDepth { k16, k256, kTrueColour };
+// k8 is a terminal whose description has eight colours: the bright foregrounds go as bold
+// with the colour's dark form, the bright backgrounds as their dark form.
+enum class ColourDepth { k8, k16, k256, kTrueColour };
 
 // How a graphics screen goes to the terminal: its text recovered as characters (pictures as
 // block symbols), the whole picture as block symbols, as a sixel image, as a kitty graphics
@@ -46,10 +48,15 @@ std::optional<GraphicsView> graphics_view_named(std::string_view name);
 // name is that view.
 GraphicsView graphics_view_of(const TerminalCaps& caps);
 
-// The colour depth that TERM and COLORTERM (null when unset) describe: 24-bit when COLORTERM
-// says "truecolor" or "24bit"; the 16 standard colours on the Linux console and terminals of
-// its kind (TERM linux, vt*, ansi, cons25, or no TERM at all); the 256-colour palette
-// otherwise.
+// The colour depth that TERM and COLORTERM (null when unset) describe, with the `colors` of
+// TERM's terminal description (nothing when none was found): 24-bit when COLORTERM says
+// "truecolor" or "24bit"; the 16 standard colours on the Linux console and terminals of its
+// kind (TERM linux, vt*, ansi, cons25, or no TERM at all), which show sixteen whatever their
+// descriptions say; otherwise as the description counts them (eight, sixteen, 256, or 2^24);
+// without a description, the 256-colour palette.
+ColourDepth colour_depth_from_environment(const char* term, const char* colorterm,
+                                          std::optional<int> described_colours);
+// The same with TERM's description looked up (terminfo_colours_of).
 ColourDepth colour_depth_from_environment(const char* term, const char* colorterm);
 
 // Whether REP repeats any character on the terminal that TERM and TMUX (null when unset)

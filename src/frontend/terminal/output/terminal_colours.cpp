@@ -72,6 +72,7 @@ int nearest_256(Rgb colour) {
 
 TermColour term_colour(Rgb colour, ColourDepth depth) {
   switch (depth) {
+    case ColourDepth::k8:
     case ColourDepth::k16:
       return static_cast<TermColour>(nearest_16(colour));
     case ColourDepth::k256:
@@ -85,6 +86,7 @@ TermColour term_colour(Rgb colour, ColourDepth depth) {
 void append_colour_parameters(std::string& out, TermColour colour, bool background,
                               ColourDepth depth) {
   if (colour == kDefaultColour || colour == kAnyColour) {
+    if (depth == ColourDepth::k8 && !background) out += "22;";
     out += background ? "49" : "39";
     return;
   }
@@ -95,6 +97,13 @@ void append_colour_parameters(std::string& out, TermColour colour, bool backgrou
     append_number(out, (colour >> 8) & 0xFF);
     out.push_back(';');
     append_number(out, colour & 0xFF);
+    return;
+  }
+  if (depth == ColourDepth::k8 && colour < 16) {
+    // Every foreground says its boldness, so the pen's boldness always follows its colour.
+    if (!background) out += colour >= 8 ? "1;" : "22;";
+    out.push_back(background ? '4' : '3');
+    out.push_back(static_cast<char>('0' + (colour & 7)));
     return;
   }
   if (colour < 8) {

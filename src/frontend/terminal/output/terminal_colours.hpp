@@ -32,7 +32,8 @@ TermColour term_colour(Rgb colour, ColourDepth depth);
 
 // Appends the SGR parameters that select a colour as foreground or background: 3n/4n and
 // 9n/10n for the sixteen, 38;5;n / 48;5;n above them, 38;2;r;g;b / 48;2;r;g;b at 24 bits,
-// 39/49 for the default.
+// 39/49 for the default. With eight colours a bright foreground is 1;3n and every other
+// foreground turns bold off with it (22;3n, 22;39), a bright background is 4n.
 void append_colour_parameters(std::string& out, TermColour colour, bool background,
                               ColourDepth depth);
 

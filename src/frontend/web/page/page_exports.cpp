@@ -2,6 +2,7 @@
 // The functions the page's JavaScript module calls: a set-up run live on the page, and the
 // same run headless from a key script (how the module runs under Node).
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,9 @@ constexpr int kSetupFailed = -1;
 
 PageSetup setup_of(const char* app, const char* adapter, int rows, const char* options,
                    const char* file) {
+  // The module's file system starts with a umask of 777, which would leave the files the
+  // editor makes readable by nobody, the page included: the usual 022 instead.
+  ::umask(022);
   PageSetup setup;
   if (app != nullptr && *app != '\0') setup.app = app;
   if (adapter != nullptr && *adapter != '\0') setup.adapter = adapter;
@@ -80,6 +84,8 @@ live::Application live_application(const PageSetup& setup) {
   if (!entry) throw PageSetupError("no application is called \"" + setup.app + "\"");
   apps::AppArguments arguments{.options = setup.options, .files = {}};
   if (!setup.file.empty()) arguments.files.push_back(setup.file);
+  if (arguments.files.size() < entry->files)
+    throw PageSetupError("the " + setup.app + " application needs a file to work on");
   return entry->make(arguments);
 }
 

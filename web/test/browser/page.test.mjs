@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: MIT
+// The page in Debian's chromium: it loads; the demo and test card are the native tool's PNGs
+// pixel for pixel; the editor takes keys, clicks, files and resizes as a person gives them;
+// the speaker's tone is the timer's.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { runHeadless } from '../../index.js';
+import { runNative } from '../node/native.mjs';
+import { openBrowser } from './browser.mjs';
+
+const native = mkdtempSync(join(tmpdir(), 'pcscreen-pngs-'));
+let browser;
+
+before(async () => { browser = await openBrowser({ '/native/': native }); });
+after(async () => {
+  await browser?.close();
+  rmSync(native, { recursive: true, force: true });
+});
+
+async function openPage(query, viewport = { width: 1000, height: 800 }) {
+  const page = await browser.browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.setViewport(viewport);
+  await page.goto(`${browser.base}${query}`);
+  await page.waitForFunction(() => window.pcscreenPage?.live?.view.draws > 0, { timeout: 15000 });
+  return { page, errors };
+}
+
+// The text on the live screen, once it equals `expected` (or what it was after `ms`).
+async function screenTextBecomes(page, expected, ms = 5000) {
+  try {
+    await page.waitForFunction((want) => window.pcscreenPage.live.bridge.screenText === want,
+      { timeout: ms }, expected);
+  } catch { /* the comparison below shows the difference */ }
+  return page.evaluate(() => window.pcscreenPage.live.bridge.screenText);
+}
+
+test('the page loads: its first canvas is the 2D picture, sharp, and nothing failed', async () => {
+  const { page, errors } = await openPage('');
+  const facts = await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    return { id: canvas.id, rendering: getComputedStyle(canvas).imageRendering, width: canvas.width,
+      height: canvas.height, twoD: canvas.getContext('2d') !== null };
+  });
+  assert.deepEqual(facts, { id: 'screen', rendering: 'pixelated', width: 720, height: 400, twoD: true });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+const STILLS = [];
+for (const app of ['demo', 'testcard'])
+  for (const adapter of ['vga', 'ega', 'cga', 'mda']) STILLS.push({ app, adapter });
+
+test('the first frame of the demo and test card is the native PNG, pixel for pixel', async () => {
+  for (const { app, adapter } of STILLS) {
+    const name = `${app}-${adapter}.png`;
+    runNative([app, '--adapter', adapter, '--png', join(native, name)], native);
+    const { page } = await openPage(`?app=${app}&adapter=${adapter}`);
+    const result = await page.evaluate(async (url) => {
+      const blob = await (await fetch(url)).blob();
+      const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const canvas = document.getElementById('screen');
+      const reference = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      reference.drawImage(bitmap, 0, 0);
+      const want = reference.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let differing = 0;
+      for (let i = 0; i < want.length; ++i) if (want[i] !== got[i]) ++differing;
+      return { want: [bitmap.width, bitmap.height], got: [canvas.width, canvas.height], differing,
+        length: want.length === got.length };
+    }, `/native/${name}`);
+    assert.deepEqual(result.got, result.want, `${app} on ${adapter}: size`);
+    assert.equal(result.differing, 0, `${app} on ${adapter}: differing bytes`);
+    await page.close();
+  }
+});
+
+// Presses a key the way a keyboard does, with its modifiers down around it.
+async function press(page, code, modifiers = []) {
+  for (const m of modifiers) await page.keyboard.down(m);
+  await page.keyboard.press(code);
+  for (const m of [...modifiers].reverse()) await page.keyboard.up(m);
+}
+
+async function typeLetters(page, text) {
+  for (const c of text) {
+    if (c === ' ') await press(page, 'Space');
+    else if (/[A-Z]/.test(c)) await press(page, `Key${c}`, ['Shift']);
+    else await press(page, `Key${c.toUpperCase()}`);
+  }
+}
+
+const FILE = 'first line\nsecond line\n';
+
+test('keys typed into the editor change the screen as the same key script does headless', async () => {
+  const script = 'text Hello web\nkey Enter\nkey F10\nkey Right\nkey Down\nkey Escape\nkey Alt+X\n';
+  const headless = await runHeadless({ app: 'edit', adapter: 'vga', script,
+    file: { name: 'untitled.txt', bytes: null } });
+  const { page } = await openPage('?app=edit&adapter=vga');
+  await page.focus('#screen');
+  await typeLetters(page, 'Hello web');
+  await press(page, 'Enter');
+  await press(page, 'F10');
+  await press(page, 'ArrowRight');
+  await press(page, 'ArrowDown');
+  await press(page, 'Escape');
+  await press(page, 'KeyX', ['Alt']);
+  assert.equal(await screenTextBecomes(page, headless.text), headless.text);
+  await page.close();
+});
+
+test('a click places the cursor, and a paste types', async () => {
+  const script = 'move 7 2\ndown left\nup left\ntext pasted\n';
+  const headless = await runHeadless({ app: 'edit', script,
+    file: { name: 'notes.txt', bytes: new TextEncoder().encode(FILE) } });
+  const { page } = await openPage('?app=edit');
+  const input = await page.$('#file');
+  const path = join(native, 'notes.txt');
+  writeFileSync(path, FILE);
+  await input.uploadFile(path);
+  await page.waitForFunction(() => window.pcscreenPage.live?.path === 'notes.txt' &&
+    window.pcscreenPage.live.bridge.screenText?.includes('first line'), { timeout: 10000 });
+  const box = await (await page.$('#screen')).boundingBox();
+  // The middle of cell (7, 2) of the 720 x 400 picture, 9 x 16 dots a cell.
+  await page.mouse.click(box.x + ((7 * 9 + 4) * box.width) / 720, box.y + ((2 * 16 + 8) * box.height) / 400);
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', 'pasted');
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  });
+  assert.equal(await screenTextBecomes(page, headless.text), headless.text);
+  await page.close();
+});
+
+test('a file opened through the file input comes back byte for byte when saved', async () => {
+  const bytes = 'alpha\nbeta\tgamma\n\ndelta \n';
+  const path = join(native, 'kept.txt');
+  writeFileSync(path, bytes);
+  const { page } = await openPage('?app=edit');
+  await (await page.$('#file')).uploadFile(path);
+  await page.waitForFunction(() => window.pcscreenPage.live?.path === 'kept.txt' &&
+    window.pcscreenPage.live.bridge.screenText?.includes('alpha'), { timeout: 10000 });
+  await page.focus('#screen');
+  await press(page, 'F2');
+  await page.waitForFunction(() => window.pcscreenPage.saves.length > 0, { timeout: 10000 });
+  const saved = await page.evaluate(() => {
+    const { name, bytes } = window.pcscreenPage.saves[0];
+    return { name, bytes: Array.from(bytes) };
+  });
+  assert.equal(saved.name, 'kept.txt');
+  assert.deepEqual(saved.bytes, [...readFileSync(path)]);
+  await page.close();
+});
+
+test('the graphics view shows the 640 x 480 picture with no text', async () => {
+  const { page } = await openPage('?app=edit&options=G');
+  await page.waitForFunction(() => document.getElementById('screen').width === 640, { timeout: 10000 });
+  const shown = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const colours = new Set();
+    for (let i = 0; i < data.length; i += 4) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return { size: [canvas.width, canvas.height], text: window.pcscreenPage.live.bridge.screenText, colours: colours.size };
+  });
+  assert.deepEqual(shown.size, [640, 480]);
+  assert.equal(shown.text, null);
+  assert.ok(shown.colours >= 3, `the menu bar, work area and status line: ${shown.colours} colours`);
+  await page.close();
+});
+
+test('resizing the page keeps a whole number of device pixels per dot', async () => {
+  const { page } = await openPage('?app=testcard');
+  const seen = [];
+  for (const viewport of [{ width: 800, height: 600 }, { width: 1700, height: 1100 },
+    { width: 1200, height: 900, deviceScaleFactor: 2 }, { width: 500, height: 400 }]) {
+    await page.setViewport(viewport);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+    const fit = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      return { across: (box.width * devicePixelRatio) / canvas.width, down: (box.height * devicePixelRatio) / canvas.height,
+        fits: box.right <= innerWidth + 0.5 || canvas.width * 1 > innerWidth * devicePixelRatio };
+    });
+    assert.ok(Number.isInteger(fit.across) && fit.across >= 1, `${JSON.stringify(viewport)}: ${fit.across}`);
+    assert.equal(fit.down, fit.across);
+    assert.ok(fit.fits);
+    seen.push(fit.across);
+  }
+  assert.deepEqual(seen, [1, 2, 3, 1]);
+  await page.close();
+});
+
+test('the beep reaches the audio graph as a tone of the timer frequency', async () => {
+  const { page } = await openPage('?app=edit');
+  await page.focus('#screen');
+  await press(page, 'F5');  // Find
+  await typeLetters(page, 'zzz');
+  await press(page, 'Enter');  // not found: the error box beeps
+  await page.waitForFunction(() => window.pcscreenPage.live.speaker.heard.length > 0, { timeout: 10000 });
+  const result = await page.evaluate(async () => {
+    const { scheduleTone } = await import('./lib/speaker.js');
+    const { frequency } = window.pcscreenPage.live.speaker.heard[0];
+    const rate = 48000;
+    const context = new OfflineAudioContext(1, rate, rate);
+    scheduleTone(context, context.destination, frequency, 0, 1);
+    const samples = (await context.startRendering()).getChannelData(0);
+    let crossings = 0;
+    for (let i = 1; i < samples.length; ++i) if ((samples[i - 1] < 0) !== (samples[i] < 0)) ++crossings;
+    return { frequency, measured: crossings / 2 };
+  });
+  assert.ok(result.frequency > 100 && result.frequency < 10000, `an audible tone: ${result.frequency} Hz`);
+  assert.ok(Math.abs(result.measured - result.frequency) <= result.frequency * 0.01 + 1,
+    `rendered ${result.measured} Hz for ${result.frequency} Hz`);
+  await page.close();
+});
+
+test('a file dropped on the picture opens in the editor', async () => {
+  const { page } = await openPage('?app=demo');
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.items.add(new File(['dropped text\n'], 'dropped.txt', { type: 'text/plain' }));
+    document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => window.pcscreenPage.live?.path === 'dropped.txt' &&
+    window.pcscreenPage.live.bridge.screenText?.includes('dropped text'), { timeout: 10000 });
+  assert.equal(await page.$eval('#app', (e) => e.value), 'edit');
+  await page.close();
+});
+
+test('leaving the page with unsaved edits asks first; after a save it does not', async () => {
+  const { page } = await openPage('?app=edit');
+  await page.focus('#screen');
+  await typeLetters(page, 'abc');
+  const asked = [];
+  page.on('dialog', async (dialog) => {
+    asked.push(dialog.type());
+    await dialog.dismiss();
+  });
+  await page.goto(`${browser.base}?app=demo`, { timeout: 3000 }).catch(() => {});
+  assert.deepEqual(asked, ['beforeunload']);
+  assert.match(page.url(), /app=edit/);
+  await page.focus('#screen');
+  await press(page, 'F2');
+  await page.waitForFunction(() => window.pcscreenPage.saves.length > 0, { timeout: 10000 });
+  await page.goto(`${browser.base}?app=demo`);
+  assert.deepEqual(asked, ['beforeunload']);
+  await page.close();
+});
+
+test('a set-up the PC cannot show says why over the picture, and the next one runs', async () => {
+  const { page } = await openPage('?app=demo');
+  await page.select('#adapter', 'cga');
+  await page.select('#rows', '50');
+  await page.waitForFunction(() => document.getElementById('message').classList.contains('shown'));
+  assert.match(await page.$eval('#message', (e) => e.textContent), /the cga shows .*not 50/);
+  await page.select('#rows', '25');
+  await page.waitForFunction(() => !document.getElementById('message').classList.contains('shown') &&
+    window.pcscreenPage.live?.bridge.image?.height === 200, { timeout: 10000 });
+  assert.match(page.url(), /adapter=cga&rows=25/);
+  await page.close();
+});
+
+test('the 4:3 shape and mute change what the page shows and plays', async () => {
+  const { page } = await openPage('?app=testcard&aspect=1', { width: 1600, height: 1200 });
+  const shape = await page.$eval('#screen', (c) => c.getBoundingClientRect().height / c.getBoundingClientRect().width);
+  assert.equal(shape, 0.75);
+  await page.click('#mute');
+  assert.equal(await page.$eval('#mute', (b) => b.textContent), 'Unmute');
+  assert.equal(await page.evaluate(() => window.pcscreenPage.live.speaker.muted), true);
+  await page.close();
+});
