@@ -48,8 +48,8 @@ TermColour common_background(const CellGrid& grid) {
 TerminalEncoder::TerminalEncoder(TerminalCaps caps)
     : caps_(caps),
       reader_(caps.colours),
-      half_blocks_(caps.colours),
-      recovered_(caps.colours, BlockSymbols::kQuadrants),
+      blocks_(caps.colours, caps.block_symbols),
+      recovered_(caps.colours, caps.block_symbols),
       writer_(writer_options()) {}
 
 ScreenWriter::Options TerminalEncoder::writer_options() const {
@@ -105,14 +105,13 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
       // The picture is drawn again only when the planes or registers changed since the last
       // look, or the terminal does not show it.
       const bool changed = reader_.picture_changed(machine);
-      const bool shown =
-          valid_ && (showing_ == Showing::kHalfBlocks || showing_ == Showing::kSixel);
+      const bool shown = valid_ && (showing_ == Showing::kBlocks || showing_ == Showing::kSixel);
       if (changed || !shown) {
         const RgbImage picture = DisplayReader::read_picture(machine);
         if (view == GraphicsView::kSixel) {
           update_sixel(picture);
         } else {
-          update_half_blocks(picture);
+          update_blocks(picture);
         }
       }
     }
@@ -244,10 +243,10 @@ void TerminalEncoder::update_text(const TextSnapshot& text, Showing showing) {
   writer_.place_cursor(placed);
 }
 
-void TerminalEncoder::update_half_blocks(const RgbImage& picture) {
-  half_blocks_.paint(picture, caps_.cols, caps_.rows, view_);
-  if (!valid_ || showing_ != Showing::kHalfBlocks) {
-    start(Showing::kHalfBlocks);
+void TerminalEncoder::update_blocks(const RgbImage& picture) {
+  blocks_.paint(picture, caps_.cols, caps_.rows, view_);
+  if (!valid_ || showing_ != Showing::kBlocks) {
+    start(Showing::kBlocks);
     writer_.clear(caps_.cols, caps_.rows, common_background(view_));
   }
   if (writer_.shown().cells != view_.cells) {
