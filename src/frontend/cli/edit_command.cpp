@@ -63,7 +63,7 @@ EditCommand::EditCommand(CLI::App& tool) {
   command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture")
       ->needs(window);
   command_->add_flag("--quiet", quiet_, "live: the beep stays silent");
-  add_graphics_option(*command_, graphics_);
+  add_graphics_option(*command_, graphics_, block_symbols_);
 }
 
 bool EditCommand::parsed() const {
@@ -97,6 +97,8 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   options.quiet = quiet_;
   options.graphics =
       terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
+  options.block_symbols =
+      terminal::block_symbols_named(block_symbols_).value_or(terminal::BlockSymbols::kQuadrants);
   if (!save_keys_.empty()) options.save_keys = std::filesystem::path(save_keys_);
   options.command = name();
   return terminal::run_live_in_terminal(editor, options, err);

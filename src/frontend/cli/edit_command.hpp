@@ -39,6 +39,7 @@ class EditCommand {
   bool aspect_ = false;
   bool quiet_ = false;
   std::string graphics_ = "auto";
+  std::string block_symbols_ = "quadrants";
 };
 
 }  // namespace pcscreen::frontend

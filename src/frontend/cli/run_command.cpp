@@ -72,7 +72,7 @@ RunCommand::RunCommand(CLI::App& tool) {
   headless_.add_to(*command_);
   command_->add_flag("--quiet", quiet_,
                      "the beep does not ring the terminal's bell (in a window: no sound)");
-  add_graphics_option(*command_, graphics_);
+  add_graphics_option(*command_, graphics_, block_symbols_);
   command_
       ->add_option("--record", record_,
                    "write what the terminal is sent to this asciicast "
@@ -138,6 +138,8 @@ int RunCommand::run(std::ostream& out, std::ostream& err, const CliEnvironment& 
   options.quiet = quiet_;
   options.graphics =
       terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
+  options.block_symbols =
+      terminal::block_symbols_named(block_symbols_).value_or(terminal::BlockSymbols::kQuadrants);
   options.record = path_or_none(record_);
   options.save_keys = path_or_none(save_keys_);
   options.dump_screen = path_or_none(dump_screen_);

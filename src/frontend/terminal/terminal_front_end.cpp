@@ -129,6 +129,7 @@ TerminalCaps TerminalFrontEnd::caps() const {
   caps.cell = cell_;
   caps.repeat_any_character = options_.repeat_any_character;
   caps.graphics = options_.graphics;
+  caps.block_symbols = options_.block_symbols;
   caps.cols = size_.cols;
   caps.rows = size_.rows;
   return caps;

@@ -20,13 +20,14 @@ namespace pcscreen::frontend::terminal {
 
 struct TerminalFrontEndOptions {
   ColourDepth colours = ColourDepth::k256;
-  bool repeat_any_character = false;                 // REP repeats more than ASCII
-  bool quiet = false;                                // no BEL for the beep
-  bool mouse = false;                                // the session has a mouse to report to
-  GraphicsView graphics = GraphicsView::kAuto;       // how graphics screens are shown
-  std::optional<std::filesystem::path> record;       // an asciicast v2 file of what is sent
-  std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame
-  std::string term;                                  // TERM, for the recording's header
+  bool repeat_any_character = false;                      // REP repeats more than ASCII
+  bool quiet = false;                                     // no BEL for the beep
+  bool mouse = false;                                     // the session has a mouse to report to
+  GraphicsView graphics = GraphicsView::kAuto;            // how graphics screens are shown
+  BlockSymbols block_symbols = BlockSymbols::kQuadrants;  // what picture cells are drawn with
+  std::optional<std::filesystem::path> record;            // an asciicast v2 file of what is sent
+  std::optional<std::filesystem::path> dump_screen;       // the emulated screen after each frame
+  std::string term;                                       // TERM, for the recording's header
 };
 
 // The emulated PC's screen in the terminal, and the terminal's keys and mouse for it.

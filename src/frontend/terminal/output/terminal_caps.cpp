@@ -56,6 +56,13 @@ std::optional<GraphicsView> graphics_view_named(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<BlockSymbols> block_symbols_named(std::string_view name) {
+  if (name == "halves") return BlockSymbols::kHalves;
+  if (name == "quadrants") return BlockSymbols::kQuadrants;
+  if (name == "sextants") return BlockSymbols::kSextants;
+  return std::nullopt;
+}
+
 GraphicsView graphics_view_of(const TerminalCaps& caps) {
   switch (caps.graphics) {
     case GraphicsView::kAuto:

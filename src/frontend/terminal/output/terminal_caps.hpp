@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "frontend/terminal/output/graphics/block_symbols.hpp"
 #include "frontend/terminal/output/pixels/picture_fit.hpp"
 
 namespace pcscreen::frontend::terminal {
@@ -38,7 +39,13 @@ struct TerminalCaps {
   // The size of a cell in pixels, as the terminal told it; pictures go at the terminal's size
   // where it is known, dot for dot where not.
   CellPixels cell{};
+  // The symbols picture cells are drawn with, in the blocks view and among recovered text.
+  // Sextants are finer but need a font that has them (Unicode 13's legacy computing block).
+  BlockSymbols block_symbols = BlockSymbols::kQuadrants;
 };
+
+// The symbol set of a name the command line takes: halves, quadrants or sextants.
+std::optional<BlockSymbols> block_symbols_named(std::string_view name);
 
 // The view of a name the command line takes: text, blocks, sixel, kitty or auto.
 std::optional<GraphicsView> graphics_view_named(std::string_view name);

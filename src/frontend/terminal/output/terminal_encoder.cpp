@@ -55,8 +55,8 @@ TermColour common_background(const CellGrid& grid) {
 TerminalEncoder::TerminalEncoder(TerminalCaps caps)
     : caps_(caps),
       reader_(caps.colours),
-      half_blocks_(caps.colours),
-      recovered_(caps.colours, BlockSymbols::kQuadrants),
+      blocks_(caps.colours, caps.block_symbols),
+      recovered_(caps.colours, caps.block_symbols),
       writer_(writer_options()) {}
 
 ScreenWriter::Options TerminalEncoder::writer_options() const {
@@ -115,8 +115,8 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
       // The picture is drawn again only when the planes or registers changed since the last
       // look, or the terminal does not show it.
       const bool changed = reader_.picture_changed(machine);
-      const bool shown = valid_ && (showing_ == Showing::kHalfBlocks ||
-                                    showing_ == Showing::kSixel || showing_ == Showing::kKitty);
+      const bool shown = valid_ && (showing_ == Showing::kBlocks || showing_ == Showing::kSixel ||
+                                    showing_ == Showing::kKitty);
       if (changed || !shown) {
         const RgbImage picture = DisplayReader::read_picture(machine);
         if (view == GraphicsView::kKitty) {
@@ -124,7 +124,7 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
         } else if (view == GraphicsView::kSixel) {
           update_sixel(picture);
         } else {
-          update_half_blocks(picture);
+          update_blocks(picture);
         }
       }
     }
@@ -190,9 +190,15 @@ void TerminalEncoder::update_text(const TextSnapshot& text, Showing showing) {
       std::copy_n(screen.row(view_row_ + r) + view_col_, cols, view_.row(r));
     if (hint) {
       // The hint sits in the view's top right corner, as much of it as the width takes.
-      std::string note = " " + std::to_string(cols) + "x" + std::to_string(rows) + " of " +
-                         std::to_string(screen.cols) + "x" + std::to_string(screen.rows) +
-                         ": Shift+Alt+arrows pan ";
+      std::string note(1, ' ');
+      note.append(std::to_string(cols))
+          .append("x")
+          .append(std::to_string(rows))
+          .append(" of ")
+          .append(std::to_string(screen.cols))
+          .append("x")
+          .append(std::to_string(screen.rows))
+          .append(": Shift+Alt+arrows pan ");
       note.resize(std::min(note.size(), static_cast<std::size_t>(cols)));
       const int first = cols - static_cast<int>(note.size());
       const TermColour ink = term_colour(Rgb{0, 0, 0}, caps_.colours);
@@ -250,10 +256,10 @@ void TerminalEncoder::update_text(const TextSnapshot& text, Showing showing) {
   writer_.place_cursor(placed);
 }
 
-void TerminalEncoder::update_half_blocks(const RgbImage& picture) {
-  half_blocks_.paint(picture, caps_.cols, caps_.rows, view_);
-  if (!valid_ || showing_ != Showing::kHalfBlocks) {
-    start(Showing::kHalfBlocks);
+void TerminalEncoder::update_blocks(const RgbImage& picture) {
+  blocks_.paint(picture, caps_.cols, caps_.rows, view_);
+  if (!valid_ || showing_ != Showing::kBlocks) {
+    start(Showing::kBlocks);
     writer_.clear(caps_.cols, caps_.rows, common_background(view_));
   }
   if (writer_.shown().cells != view_.cells) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frontend/render/rgb_image.hpp"
+#include "frontend/terminal/output/block_picture.hpp"
 #include "frontend/terminal/output/display_snapshot.hpp"
-#include "frontend/terminal/output/half_blocks.hpp"
 #include "frontend/terminal/output/recovered_text.hpp"
 #include "frontend/terminal/output/screen_writer.hpp"
 #include "frontend/terminal/output/terminal_caps.hpp"
@@ -28,8 +28,8 @@ namespace pcscreen::frontend::terminal {
 // two seconds in its top right corner. Graphics modes go as the
 // caps' graphics view says: their text recovered cell for cell (through the same cell diff as
 // text modes), a kitty graphics or sixel image at the terminal's size in pixels (where the
-// caps tell the cell size; dot for dot where not), or upper half blocks in the terminal's
-// whole size.
+// caps tell the cell size; dot for dot where not), or block symbols chosen cell by cell in
+// the terminal's whole size.
 class TerminalEncoder {
  public:
   explicit TerminalEncoder(TerminalCaps caps);
@@ -62,10 +62,10 @@ class TerminalEncoder {
   static constexpr Clock::duration kHintTime = std::chrono::seconds(2);
 
  private:
-  enum class Showing { kNothing, kText, kRecoveredText, kHalfBlocks, kSixel, kKitty };
+  enum class Showing { kNothing, kText, kRecoveredText, kBlocks, kSixel, kKitty };
 
   void update_text(const TextSnapshot& text, Showing showing);
-  void update_half_blocks(const RgbImage& picture);
+  void update_blocks(const RgbImage& picture);
   void update_sixel(const RgbImage& picture);
   void update_kitty(const RgbImage& picture);
   // The picture at the size it is shown in this terminal.
@@ -75,7 +75,7 @@ class TerminalEncoder {
 
   TerminalCaps caps_;
   DisplayReader reader_;
-  HalfBlockPainter half_blocks_;
+  BlockPicture blocks_;
   RecoveredText recovered_;
   ScreenWriter writer_;
   Showing showing_ = Showing::kNothing;
