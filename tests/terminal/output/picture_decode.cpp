@@ -131,7 +131,26 @@ KittyImages decode_kitty(const std::string& bytes) {
   std::string payload;
   bool open = false;
   std::size_t at = 0;
-  while ((at = bytes.find("\x1b_G", at)) != std::string::npos) {
+  int cursor_row = 0;
+  KittyPlacement placement;
+  while (true) {
+    const std::size_t next = bytes.find("\x1b_G", at);
+    // The cursor moves between the commands: CUP row ; col H, or ESC [ H for the home cell.
+    const std::string_view between(bytes.data() + at,
+                                   (next == std::string::npos ? bytes.size() : next) - at);
+    for (std::size_t csi = between.find("\x1b["); csi != std::string_view::npos;
+         csi = between.find("\x1b[", csi + 2)) {
+      std::size_t i = csi + 2;
+      int row = 0;
+      while (i < between.size() && std::isdigit(static_cast<unsigned char>(between[i])) != 0)
+        row = row * 10 + (between[i++] - '0');
+      while (i < between.size() &&
+             (between[i] == ';' || std::isdigit(static_cast<unsigned char>(between[i])) != 0))
+        ++i;
+      if (i < between.size() && between[i] == 'H') cursor_row = std::max(row, 1) - 1;
+    }
+    at = next;
+    if (at == std::string::npos) break;
     const std::size_t end = bytes.find("\x1b\\", at);
     if (end == std::string::npos) {
       result.faults += "an unended command; ";
@@ -152,6 +171,8 @@ KittyImages decode_kitty(const std::string& bytes) {
       first = keys;
       payload.clear();
       open = true;
+      placement = {cursor_row, keys.contains("Y") ? std::stoi(keys.at("Y")) : 0,
+                   keys.contains("z") ? std::stoi(keys.at("z")) : 0};
     } else if (keys.size() != 1) {
       result.faults += "keys past the first chunk; ";
     }
@@ -193,7 +214,9 @@ KittyImages decode_kitty(const std::string& bytes) {
         image.set(x, y, Rgb{raw[i], raw[i + 1], raw[i + 2]});
       }
     }
-    result.images[static_cast<unsigned>(std::stoul(first.at("i")))] = std::move(image);
+    const auto id = static_cast<unsigned>(std::stoul(first.at("i")));
+    result.images[id] = std::move(image);
+    result.placed[id] = placement;
   }
   if (open) result.faults += "an image whose last chunk never came; ";
   return result;

@@ -22,8 +22,14 @@ std::optional<SixelDrawing> decode_sixel(const std::string& bytes, const RgbImag
 // The kitty graphics images in `bytes`, by id: each one's chunks joined (every chunk but the
 // last with m=1, none past 4096 bytes of payload), base64 and zlib undone, as RGB. `keys` are
 // the first chunk's keys of the last image read; `faults` says what a terminal would reject.
+struct KittyPlacement {
+  int row = 0;       // the cell row the cursor was on (from 0), by the last CUP before it
+  int y_offset = 0;  // Y: pixels down inside that cell
+  int z = 0;
+};
 struct KittyImages {
   std::map<unsigned, RgbImage> images;
+  std::map<unsigned, KittyPlacement> placed;
   std::map<std::string, std::string> keys;
   std::set<unsigned> deleted;  // the ids of a=d,d=I commands
   std::string faults;

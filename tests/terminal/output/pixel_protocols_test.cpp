@@ -4,8 +4,11 @@
 // scaled by that filter, whole and after a small change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
@@ -222,39 +225,99 @@ TEST_P(PixelTerminal, SixelShowsTheScaledFrameAtTheTopLeft) {
 INSTANTIATE_TEST_SUITE_P(Terminals, PixelTerminal, testing::ValuesIn(kTerminals),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(KittyImage, AChangeShowsTheNewPictureUnderTheOtherIdThenDeletesTheOld) {
+// What a terminal shows after the images of `read` are drawn over `shown`: each at the cell
+// row it was placed on and its offset, lowest layer first.
+void draw_over(RgbImage& shown, const KittyImages& read, int cell_height) {
+  std::vector<std::pair<int, unsigned>> layers;
+  for (const auto& [id, placement] : read.placed)
+    layers.emplace_back(placement.z, id);
+  std::sort(layers.begin(), layers.end());
+  for (const auto& [z, id] : layers) {
+    const RgbImage& image = read.images.at(id);
+    const KittyPlacement& at = read.placed.at(id);
+    const int top = at.row * cell_height + at.y_offset;
+    if (image.width() != shown.width() || top + image.height() > shown.height()) {
+      ADD_FAILURE() << "image " << id << " does not fit at line " << top;
+      continue;
+    }
+    for (int y = 0; y < image.height(); ++y)
+      std::copy_n(image.row(y), image.row_bytes(), shown.row(top + y));
+  }
+}
+
+TEST(KittyImage, AFewChangedLinesGoAsAStripOverThePicture) {
+  const TerminalCase& t = kTerminals[0];  // 10 x 20 cells: 666 x 500
   GraphicsScreen s;
-  TerminalEncoder encoder(caps_of(kTerminals[0], true, false));
-  const KittyImages first = decode_kitty(encoder.update(s.session.machine()));
+  TerminalEncoder encoder(caps_of(t, true, false));
+  const std::string full = encoder.update(s.session.machine());
+  const KittyImages first = decode_kitty(full);
   ASSERT_EQ(first.images.size(), 1u);
-  const unsigned first_id = first.images.begin()->first;
+  const unsigned base = first.images.begin()->first;
+  RgbImage shown = first.images.begin()->second;
 
-  s.change_one_cell();
-  const std::string change = encoder.update(s.session.machine());
-  const KittyImages second = decode_kitty(change);
-  EXPECT_EQ(second.faults, "");
-  ASSERT_EQ(second.images.size(), 1u);
-  const unsigned second_id = second.images.begin()->first;
-  EXPECT_NE(second_id, first_id);
-  EXPECT_TRUE(second.images.begin()->second == scale_box(s.picture(), 666, 500));
-  EXPECT_FALSE(second.images.begin()->second == first.images.begin()->second);
-  EXPECT_EQ(second.deleted, std::set<unsigned>{first_id});
-  // The new image is up before the old goes, and nothing is cleared: no flicker.
-  EXPECT_LT(change.find("a=T"), change.find("a=d"));
-  EXPECT_EQ(change.find("\x1b[2J"), std::string::npos);
+  std::set<unsigned> strips;
+  for (std::uint16_t col = 0; col < 8; ++col) {
+    SCOPED_TRACE(col);
+    s.session.client().write_text(static_cast<std::uint16_t>(10 + col), 12, "Q", 0x2F00);
+    const std::string change = encoder.update(s.session.machine());
+    const KittyImages strip = decode_kitty(change);
+    EXPECT_EQ(strip.faults, "");
+    ASSERT_EQ(strip.images.size(), 1u);
+    const unsigned id = strip.images.begin()->first;
+    EXPECT_NE(id, base);
+    EXPECT_FALSE(strips.contains(id));
+    strips.insert(id);
+    EXPECT_EQ(strip.placed.at(id).z, col + 1);  // each above the last
+    EXPECT_TRUE(strip.deleted.empty());
+    EXPECT_LT(strip.images.begin()->second.height(), t.height / 4);
+    EXPECT_LT(change.size(), full.size() / 10);
+    draw_over(shown, strip, t.cell.height);
+    EXPECT_TRUE(shown == scale_box(s.picture(), t.width, t.height));
+  }
 
-  // The next change takes the first id again.
-  s.session.client().write_text(41, 12, "R", 0x2F00);
-  const KittyImages third = decode_kitty(encoder.update(s.session.machine()));
-  ASSERT_EQ(third.images.size(), 1u);
-  EXPECT_EQ(third.images.begin()->first, first_id);
-  EXPECT_EQ(third.deleted, std::set<unsigned>{second_id});
+  // Past eight strips the picture goes whole, under the other id, and the old ones go.
+  s.session.client().write_text(30, 12, "Q", 0x2F00);
+  const std::string again = encoder.update(s.session.machine());
+  const KittyImages whole = decode_kitty(again);
+  ASSERT_EQ(whole.images.size(), 1u);
+  const unsigned other = whole.images.begin()->first;
+  EXPECT_NE(other, base);
+  EXPECT_FALSE(strips.contains(other));
+  std::set<unsigned> gone = strips;
+  gone.insert(base);
+  EXPECT_EQ(whole.deleted, gone);
+  // The new image is up before the old go, and nothing is cleared: no flicker.
+  EXPECT_LT(again.find("a=T"), again.find("a=d"));
+  EXPECT_EQ(again.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(whole.placed.at(other).row, 0);
+  EXPECT_TRUE(whole.images.begin()->second == scale_box(s.picture(), t.width, t.height));
+
+  // A change over more than a quarter of the lines also replaces the picture by its id.
+  ASSERT_EQ(s.session.client().xor_band(0, 100, 640, 300), 0);
+  const KittyImages big = decode_kitty(encoder.update(s.session.machine()));
+  ASSERT_EQ(big.images.size(), 1u);
+  EXPECT_EQ(big.images.begin()->first, base);
+  EXPECT_EQ(big.deleted, std::set<unsigned>{other});
+  EXPECT_TRUE(big.images.begin()->second == scale_box(s.picture(), t.width, t.height));
 
   // Leaving graphics takes the picture off the text.
   ASSERT_EQ(s.session.client().terminate(), 0);
   const KittyImages left = decode_kitty(encoder.update(s.session.machine()));
   EXPECT_TRUE(left.images.empty());
-  EXPECT_EQ(left.deleted, std::set<unsigned>{first_id});
+  EXPECT_EQ(left.deleted, std::set<unsigned>{base});
+}
+
+TEST(KittyImage, WithoutACellSizeAChangeReplacesThePictureByItsOtherId) {
+  GraphicsScreen s;
+  TerminalEncoder encoder(caps_of(kTerminals[4], true, false));
+  const KittyImages first = decode_kitty(encoder.update(s.session.machine()));
+  ASSERT_EQ(first.images.size(), 1u);
+  s.change_one_cell();
+  const KittyImages second = decode_kitty(encoder.update(s.session.machine()));
+  ASSERT_EQ(second.images.size(), 1u);
+  EXPECT_NE(second.images.begin()->first, first.images.begin()->first);
+  EXPECT_EQ(second.deleted, std::set<unsigned>{first.images.begin()->first});
+  EXPECT_TRUE(second.images.begin()->second == s.picture());
 }
 
 // The bands of six lines in which two pictures of one size differ.

@@ -21,6 +21,12 @@ constexpr int kMostScrolls = 3;
 // The kitty images take turns between two ids: the next picture is shown under the other one
 // before the last is deleted, so the terminal never shows the cells without a picture.
 constexpr unsigned kKittyIds[2] = {0x7063'0001, 0x7063'0002};
+// A change to a few lines goes as a strip of those lines laid over the image, each in a
+// layer above the last, under ids from this one on; past this many strips, or when more
+// than a quarter of the lines changed, the whole picture goes again and the strips go.
+constexpr unsigned kKittyStripIds = 0x7063'0010;
+constexpr std::size_t kMostKittyStrips = 8;
+constexpr int kMostStripPercent = 25;
 // A sixel image is sent whole when more than this share of its bands changed.
 constexpr int kWholeSixelPercent = 50;
 
@@ -86,8 +92,7 @@ void TerminalEncoder::resize(int cols, int rows) {
 void TerminalEncoder::start(Showing showing) {
   writer_.forget();
   // A kitty image stays over the text until it is deleted.
-  if (kitty_id_ != 0) writer_.out() += kitty_delete(kitty_id_);
-  kitty_id_ = 0;
+  delete_kitty_images();
   showing_ = showing;
   valid_ = true;
 }
@@ -325,13 +330,50 @@ void TerminalEncoder::update_kitty(const RgbImage& screen) {
   }
   writer_.place_cursor(CursorState{});
   std::string& out = writer_.out();
+  // The lines that changed, where a strip of them can be placed (the cell height is known).
+  if (!fresh && caps_.cell.known() && kitty_strips_.size() < kMostKittyStrips &&
+      picture.width() == kitty_picture_.width() && picture.height() == kitty_picture_.height()) {
+    int first = picture.height();
+    int last = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+      if (!std::equal(picture.row(y), picture.row(y) + picture.row_bytes(),
+                      kitty_picture_.row(y))) {
+        first = std::min(first, y);
+        last = y;
+      }
+    }
+    if ((last - first + 1) * 100 <= picture.height() * kMostStripPercent) {
+      RgbImage strip = RgbImage::unpainted(picture.width(), last - first + 1);
+      for (int y = first; y <= last; ++y)
+        std::copy_n(picture.row(y), picture.row_bytes(), strip.row(y - first));
+      const unsigned id = kKittyStripIds + static_cast<unsigned>(kitty_strips_.size());
+      // At the cell row the strip starts in, that many pixels down inside it.
+      out += "\x1b[";
+      out += std::to_string(first / caps_.cell.height + 1);
+      out += ";1H";
+      out += kitty_image(strip, id, first % caps_.cell.height,
+                         static_cast<int>(kitty_strips_.size()) + 1);
+      kitty_strips_.push_back(id);
+      kitty_picture_ = std::move(picture);
+      return;
+    }
+  }
   // The image goes at the top left cell, and the cursor stays there (C=1): nothing scrolls.
   const unsigned id = kitty_id_ == kKittyIds[0] ? kKittyIds[1] : kKittyIds[0];
   out += "\x1b[H";
   out += kitty_image(picture, id);
-  if (kitty_id_ != 0) out += kitty_delete(kitty_id_);
+  delete_kitty_images();
   kitty_id_ = id;
   kitty_picture_ = std::move(picture);
+}
+
+void TerminalEncoder::delete_kitty_images() {
+  std::string& out = writer_.out();
+  if (kitty_id_ != 0) out += kitty_delete(kitty_id_);
+  for (const unsigned strip : kitty_strips_)
+    out += kitty_delete(strip);
+  kitty_id_ = 0;
+  kitty_strips_.clear();
 }
 
 }  // namespace pcscreen::frontend::terminal

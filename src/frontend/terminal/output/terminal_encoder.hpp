@@ -85,9 +85,11 @@ class TerminalEncoder {
   CellGrid view_;                // the part of it the terminal shows
   int screen_cols_ = 0;          // the size of the text screen the terminal shows now
   int screen_rows_ = 0;
-  RgbImage sixel_picture_;   // the picture the sixel image on the terminal shows
-  RgbImage kitty_picture_;   // the picture the kitty image on the terminal shows
-  unsigned kitty_id_ = 0;    // the id of that image; 0 while none is shown
+  RgbImage sixel_picture_;              // the picture the sixel image on the terminal shows
+  RgbImage kitty_picture_;              // the picture the kitty image on the terminal shows
+  unsigned kitty_id_ = 0;               // the id of that image; 0 while none is shown
+  std::vector<unsigned> kitty_strips_;  // the ids of the strips of changed lines over it
+  void delete_kitty_images();
   std::vector<bool> dirty_;  // the rows this frame brings up to date
   int view_col_ = 0;         // the view's top left cell on the screen
   int view_row_ = 0;

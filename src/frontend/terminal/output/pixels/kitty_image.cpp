@@ -39,7 +39,7 @@ std::string base64(const std::string& bytes) {
   return out;
 }
 
-std::string kitty_image(const RgbImage& picture, unsigned id) {
+std::string kitty_image(const RgbImage& picture, unsigned id, int y_offset, int z) {
   const std::string payload = base64(zlib_stream(picture.bytes().data(), picture.bytes().size()));
   std::string out;
   out.reserve(payload.size() + payload.size() / kChunk * 12 + 64);
@@ -53,6 +53,14 @@ std::string kitty_image(const RgbImage& picture, unsigned id) {
       out += std::to_string(picture.width());
       out += ",v=";
       out += std::to_string(picture.height());
+      if (y_offset != 0) {
+        out += ",Y=";
+        out += std::to_string(y_offset);
+      }
+      if (z != 0) {
+        out += ",z=";
+        out += std::to_string(z);
+      }
       out += ',';
     }
     out += last ? "m=0;" : "m=1;";
