@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/terminal/output/graphics/kitty_image.hpp"
+#include "frontend/terminal/output/graphics/picture_fit.hpp"
 #include "frontend/terminal/output/scroll_finder.hpp"
 #include "frontend/terminal/output/sixel.hpp"
 #include "pc/core/machine.hpp"
@@ -16,6 +18,11 @@ constexpr const char* kBeginFrame = "\x1b[?2026h";
 constexpr const char* kEndFrame = "\x1b[?2026l";
 // A frame scrolls at most this many regions before it writes the rest.
 constexpr int kMostScrolls = 3;
+// The one image the kitty view keeps on the terminal.
+constexpr unsigned kKittyImage = 1;
+// The cell size taken where the terminal did not say its own.
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
 
 // The background most cells of the grid have: what a clear should leave. Every third cell
 // is counted, which finds the commonest as well at a third of the work.
@@ -77,6 +84,10 @@ void TerminalEncoder::resize(int cols, int rows) {
 }
 
 void TerminalEncoder::start(Showing showing) {
+  // A kitty image stays over whatever text comes after it until it is deleted.
+  if (showing_ == Showing::kKitty && showing != Showing::kKitty) {
+    writer_.out() += delete_kitty_image(kKittyImage);
+  }
   writer_.forget();
   showing_ = showing;
   valid_ = true;
@@ -105,10 +116,13 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
       // The picture is drawn again only when the planes or registers changed since the last
       // look, or the terminal does not show it.
       const bool changed = reader_.picture_changed(machine);
-      const bool shown = valid_ && (showing_ == Showing::kBlocks || showing_ == Showing::kSixel);
+      const bool shown = valid_ && (showing_ == Showing::kBlocks || showing_ == Showing::kSixel ||
+                                    showing_ == Showing::kKitty);
       if (changed || !shown) {
         const RgbImage picture = DisplayReader::read_picture(machine);
-        if (view == GraphicsView::kSixel) {
+        if (view == GraphicsView::kKitty) {
+          update_kitty(picture);
+        } else if (view == GraphicsView::kSixel) {
           update_sixel(picture);
         } else {
           update_blocks(picture);
@@ -250,7 +264,33 @@ void TerminalEncoder::update_blocks(const RgbImage& picture) {
   writer_.place_cursor(CursorState{});
 }
 
-void TerminalEncoder::update_sixel(const RgbImage& picture) {
+RgbImage TerminalEncoder::fitted(const RgbImage& picture) const {
+  const PictureFit fit =
+      fit_picture(caps_.cols, caps_.rows, caps_.cell_width > 0 ? caps_.cell_width : kCellWidth,
+                  caps_.cell_height > 0 ? caps_.cell_height : kCellHeight);
+  return scale_picture(picture, fit.width, fit.height);
+}
+
+void TerminalEncoder::update_kitty(const RgbImage& full) {
+  const RgbImage picture = fitted(full);
+  const bool fresh = !valid_ || showing_ != Showing::kKitty;
+  if (fresh) {
+    start(Showing::kKitty);
+    writer_.clear(caps_.cols, caps_.rows, kDefaultColour);
+  } else if (picture == kitty_picture_) {
+    return;
+  }
+  writer_.place_cursor(CursorState{});
+  // The image goes at the top left cell; the same image and placement id replace the last
+  // picture in one step.
+  std::string& out = writer_.out();
+  out += "\x1b[H";
+  out += encode_kitty_image(picture, kKittyImage);
+  kitty_picture_ = picture;
+}
+
+void TerminalEncoder::update_sixel(const RgbImage& full) {
+  const RgbImage picture = fitted(full);
   const bool fresh = !valid_ || showing_ != Showing::kSixel;
   if (fresh) {
     start(Showing::kSixel);

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+// The kitty and sixel views at the terminal's size in pixels: the bytes read back to pixels
+// equal the renderer's frame scaled by the documented filter to the size the cells give.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/renderer.hpp"
+#include "frontend/terminal/output/graphics/kitty_image.hpp"
+#include "frontend/terminal/output/graphics/picture_fit.hpp"
+#include "frontend/terminal/output/sixel.hpp"
+#include "frontend/terminal/output/terminal_encoder.hpp"
+#include "host/session.hpp"
+
+namespace pcscreen::frontend::terminal {
+namespace {
+
+RgbImage frame_of(host::Session& session) {
+  return render_display(display_hardware_of(session.machine()), RenderOptions{.cursor = false})
+      .image;
+}
+
+struct GraphicsScreen {
+  GraphicsScreen() {
+    EXPECT_EQ(session.client().init("G"), 0);
+    session.client().write_text(2, 1, "A picture at the terminal's size", 0x1E00);
+    EXPECT_EQ(session.client().xor_band(200, 150, 120, 40), 0);
+  }
+  host::Session session;
+};
+
+std::optional<std::string> unbase64(const std::string& text) {
+  std::string out;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    int v = -1;
+    if (c >= 'A' && c <= 'Z') v = c - 'A';
+    if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+    if (c >= '0' && c <= '9') v = c - '0' + 52;
+    if (c == '+') v = 62;
+    if (c == '/') v = 63;
+    if (c == '=') break;
+    if (v < 0) return std::nullopt;
+    bits = bits << 6 | static_cast<std::uint32_t>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return out;
+}
+
+// A kitty graphics transmission read back: the first command's keys, and the picture the
+// chunks' payload (base64 of a zlib stream of RGB) gives.
+struct KittyReading {
+  std::map<std::string, std::string> keys;
+  int chunks = 0;
+  std::optional<RgbImage> picture;
+  std::string faults;
+};
+
+KittyReading read_kitty(const std::string& bytes) {
+  KittyReading r;
+  std::string payload;
+  std::size_t at = 0;
+  bool more = true;
+  while (more) {
+    const std::size_t start = bytes.find("\x1b_G", at);
+    if (start == std::string::npos) {
+      r.faults += "the chunks end before m=0; ";
+      return r;
+    }
+    const std::size_t end = bytes.find("\x1b\\", start);
+    const std::size_t semicolon = bytes.find(';', start);
+    if (end == std::string::npos || semicolon > end) {
+      r.faults += "a command without payload or end; ";
+      return r;
+    }
+    std::map<std::string, std::string> keys;
+    std::string control = bytes.substr(start + 3, semicolon - start - 3);
+    for (std::size_t from = 0; from <= control.size();) {
+      const std::size_t comma = std::min(control.find(',', from), control.size());
+      const std::string pair = control.substr(from, comma - from);
+      const std::size_t eq = pair.find('=');
+      if (eq != std::string::npos) keys[pair.substr(0, eq)] = pair.substr(eq + 1);
+      from = comma + 1;
+    }
+    if (r.chunks == 0) r.keys = keys;
+    if (r.chunks > 0 && keys.size() != 1) r.faults += "a later chunk carries keys; ";
+    const std::string chunk = bytes.substr(semicolon + 1, end - semicolon - 1);
+    if (chunk.size() > 4096) r.faults += "a chunk past 4096 bytes; ";
+    payload += chunk;
+    ++r.chunks;
+    more = keys["m"] == "1";
+    at = end + 2;
+  }
+  const std::optional<std::string> packed = unbase64(payload);
+  if (!packed) {
+    r.faults += "not base64; ";
+    return r;
+  }
+  const int width = std::stoi(r.keys["s"]);
+  const int height = std::stoi(r.keys["v"]);
+  std::vector<Bytef> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 +
+                         1);
+  uLongf size = rgb.size();
+  if (uncompress(rgb.data(), &size, reinterpret_cast<const Bytef*>(packed->data()),
+                 packed->size()) != Z_OK ||
+      size != rgb.size() - 1) {
+    r.faults += "not a zlib stream of the picture's size; ";
+    return r;
+  }
+  RgbImage image(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+      image.set(x, y, Rgb{rgb[i], rgb[i + 1], rgb[i + 2]});
+    }
+  }
+  r.picture = image;
+  return r;
+}
+
+struct SizeCase {
+  const char* name;
+  int cols, rows;
+  int cell_width, cell_height;  // as the terminal replied
+  int width, height;            // of the picture sent
+};
+
+const std::vector<SizeCase> kSizes = {
+    {"80 x 30 cells of 10 x 20", 80, 30, 10, 20, 800, 600},
+    {"80 x 30 cells of 8 x 16: dot for dot", 80, 30, 8, 16, 640, 480},
+    {"100 x 30 cells of 10 x 20: as tall as it may be", 100, 30, 10, 20, 800, 600},
+    {"80 x 24 cells of 8 x 16: as tall as it may be", 80, 24, 8, 16, 512, 384},
+    {"120 x 40 cells of 10 x 20", 120, 40, 10, 20, 1066, 799},
+    {"no size replied: cells of 8 x 16", 80, 25, 0, 0, 533, 399},
+};
+
+TEST(PixelProtocols, KittyImageIsTheFrameScaledToTheTerminalsPixels) {
+  for (const SizeCase& c : kSizes) {
+    GraphicsScreen s;
+    TerminalEncoder encoder(TerminalCaps{.colours = ColourDepth::kTrueColour,
+                                         .cols = c.cols,
+                                         .rows = c.rows,
+                                         .graphics = GraphicsView::kKitty,
+                                         .cell_width = c.cell_width,
+                                         .cell_height = c.cell_height});
+    const std::string bytes = encoder.update(s.session.machine());
+    KittyReading read = read_kitty(bytes);
+    ASSERT_EQ(read.faults, "") << c.name;
+    EXPECT_EQ(read.keys["a"], "T") << c.name;
+    EXPECT_EQ(read.keys["f"], "24") << c.name;
+    EXPECT_EQ(read.keys["o"], "z") << c.name;
+    EXPECT_EQ(read.keys["C"], "1") << c.name;  // the cursor stays: nothing scrolls
+    EXPECT_EQ(read.keys["i"], "1") << c.name;
+    ASSERT_TRUE(read.picture) << c.name;
+    EXPECT_EQ(read.picture->width(), c.width) << c.name;
+    EXPECT_EQ(read.picture->height(), c.height) << c.name;
+    EXPECT_TRUE(*read.picture == scale_picture(frame_of(s.session), c.width, c.height)) << c.name;
+    // The image goes at the top left cell.
+    EXPECT_NE(bytes.find("\x1b[H\x1b_G"), std::string::npos) << c.name;
+  }
+}
+
+TEST(PixelProtocols, KittyReplacesItsImageOnAChangeAndDeletesItForText) {
+  GraphicsScreen s;
+  TerminalEncoder encoder(TerminalCaps{.colours = ColourDepth::kTrueColour,
+                                       .cols = 80,
+                                       .rows = 30,
+                                       .graphics = GraphicsView::kKitty,
+                                       .cell_width = 10,
+                                       .cell_height = 20});
+  encoder.update(s.session.machine());
+  EXPECT_EQ(encoder.update(s.session.machine()), "");
+
+  ASSERT_EQ(s.session.client().xor_band(400, 300, 16, 16), 0);
+  const std::string change = encoder.update(s.session.machine());
+  KittyReading read = read_kitty(change);
+  ASSERT_EQ(read.faults, "");
+  EXPECT_EQ(read.keys["i"], "1");  // the same image and placement: replaced in one step
+  EXPECT_EQ(read.keys["p"], "1");
+  EXPECT_EQ(change.find("\x1b[2J"), std::string::npos);  // no clear, no flicker
+  ASSERT_TRUE(read.picture);
+  EXPECT_TRUE(*read.picture == scale_picture(frame_of(s.session), 800, 600));
+
+  // Back in a text mode (the driver shut down) the image goes, and the text is drawn.
+  ASSERT_EQ(s.session.client().terminate(), 0);
+  const std::string text = encoder.update(s.session.machine());
+  EXPECT_NE(text.find(delete_kitty_image(1)), std::string::npos);
+}
+
+TEST(PixelProtocols, SixelIsTheFrameScaledToTheTerminalsPixels) {
+  for (const SizeCase& c : kSizes) {
+    GraphicsScreen s;
+    TerminalEncoder encoder(TerminalCaps{.colours = ColourDepth::kTrueColour,
+                                         .sixel = true,
+                                         .cols = c.cols,
+                                         .rows = c.rows,
+                                         .graphics = GraphicsView::kSixel,
+                                         .cell_width = c.cell_width,
+                                         .cell_height = c.cell_height});
+    const std::string bytes = encoder.update(s.session.machine());
+    const std::string wanted = encode_sixel(scale_picture(frame_of(s.session), c.width, c.height));
+    EXPECT_NE(bytes.find("\x1b[?80h" + wanted + "\x1b[?80l"), std::string::npos) << c.name;
+    EXPECT_NE(wanted.find("\"1;1;" + std::to_string(c.width) + ";" + std::to_string(c.height)),
+              std::string::npos)
+        << c.name;
+  }
+}
+
+// The filter: area averaging, exact where the sizes divide, unchanged at the same size.
+TEST(PixelProtocols, ScalingAveragesTheDotsUnderEachPixel) {
+  RgbImage picture(4, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x)
+      picture.set(x, y,
+                  Rgb{static_cast<std::uint8_t>(x * 60), static_cast<std::uint8_t>(y * 100),
+                      static_cast<std::uint8_t>((x + y) * 30)});
+  }
+  EXPECT_TRUE(scale_picture(picture, 4, 2) == picture);
+  const RgbImage half = scale_picture(picture, 2, 1);
+  ASSERT_EQ(half.width(), 2);
+  ASSERT_EQ(half.height(), 1);
+  // (0 + 60 + 0 + 60) / 4, (0 + 0 + 100 + 100) / 4, (0 + 30 + 30 + 60) / 4
+  EXPECT_TRUE(half.at(0, 0) == (Rgb{30, 50, 30}));
+  EXPECT_TRUE(half.at(1, 0) == (Rgb{150, 50, 90}));
+  // Three pixels over four dots: the middle one covers [4/3, 8/3), two thirds of dot 1 and
+  // two thirds of dot 2, so it takes their mean.
+  const RgbImage thirds = scale_picture(picture, 3, 2);
+  EXPECT_TRUE(thirds.at(1, 0) == (Rgb{90, 0, 45}));
+  EXPECT_TRUE(scale_picture(picture, 8, 4).at(7, 3) == picture.at(3, 1));
+}
+
+TEST(PixelProtocols, Base64IsTheStandardOne) {
+  struct Case {
+    const char* bytes;
+    const char* text;
+  };
+  for (const Case c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
+                       Case{"foob", "Zm9vYg=="}, Case{"\xff\xfe\xfd", "//79"}}) {
+    EXPECT_EQ(base64(c.bytes), c.text) << c.bytes;
+  }
+}
+
+}  // namespace
+}  // namespace pcscreen::frontend::terminal
