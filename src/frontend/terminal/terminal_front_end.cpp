@@ -124,6 +124,16 @@ TerminalCaps TerminalFrontEnd::caps() const {
   TerminalCaps caps;
   caps.colours = options_.colours;
   caps.sixel = sixel_;
+  caps.kitty_graphics = kitty_graphics_;
+  // A cell's size in pixels: as the terminal replied, else its text area's over its cells,
+  // from its reply or from the window size the kernel keeps.
+  caps.cell_width = cell_width_;
+  caps.cell_height = cell_height_;
+  if ((caps.cell_width == 0 || caps.cell_height == 0) && size_.pixel_width > 0 &&
+      size_.pixel_height > 0 && size_.cols > 0 && size_.rows > 0) {
+    caps.cell_width = size_.pixel_width / size_.cols;
+    caps.cell_height = size_.pixel_height / size_.rows;
+  }
   caps.repeat_any_character = options_.repeat_any_character;
   caps.graphics = options_.graphics;
   caps.block_symbols = options_.block_symbols;
@@ -199,8 +209,19 @@ void TerminalFrontEnd::choose_keyboard_protocol() {
   modes.kitty_keyboard = kitty_;
   modes.modify_other_keys = !kitty_;
   switch_modes(modes);
-  if (features.sixel != sixel_) {
+  int cell_width = features.cell_width;
+  int cell_height = features.cell_height;
+  if ((cell_width == 0 || cell_height == 0) && features.area_width > 0 && size_.cols > 0 &&
+      size_.rows > 0) {
+    cell_width = features.area_width / size_.cols;
+    cell_height = features.area_height / size_.rows;
+  }
+  if (features.sixel != sixel_ || features.kitty_graphics != kitty_graphics_ ||
+      cell_width != cell_width_ || cell_height != cell_height_) {
     sixel_ = features.sixel;
+    kitty_graphics_ = features.kitty_graphics;
+    cell_width_ = cell_width;
+    cell_height_ = cell_height;
     encoder_ = std::make_unique<ScreenEncoder>(caps());
   }
 }

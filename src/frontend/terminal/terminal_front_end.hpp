@@ -68,7 +68,10 @@ class TerminalFrontEnd final : public live::FrontEnd {
   TerminalRestore& restore_;
   TerminalFrontEndOptions options_;
   TerminalSize size_;
-  bool sixel_ = false;  // before the encoder: caps() reads it to make the encoder
+  bool sixel_ = false;           // before the encoder: caps() reads it to make the encoder
+  bool kitty_graphics_ = false;  // and these
+  int cell_width_ = 0;           // a cell in pixels, as the terminal's replies say
+  int cell_height_ = 0;
   std::unique_ptr<ScreenEncoder> encoder_;  // made again when the terminal's features are known
   InputParser parser_;
   std::unique_ptr<AsciicastWriter> recording_;
