@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,38 @@ TEST(LiveGraphics, AKittyTerminalGetsThePictureAtItsCellSize) {
     EXPECT_EQ(read.picture->width(), c.width) << c.name;
     EXPECT_EQ(read.picture->height(), c.height) << c.name;
   }
+}
+
+// A pixel image carries no text: what --record writes is the text read back from the screen.
+TEST(LiveGraphics, TheRecordingOfAKittyScreenIsItsText) {
+  const std::filesystem::path cast =
+      std::filesystem::temp_directory_path() /
+      ("pcscreen_live_graphics_" + std::to_string(::getpid()) + ".cast");
+  testing::PseudoTerminal pty(80, 30);
+  pty.start([&cast] {
+    const live::Application app = [](host::Session& session) -> int {
+      session.client().init("G");
+      session.client().write_text(2, 1, "A picture in pixels", 0x1E00);
+      while (!session.client().key_ready()) {
+      }
+      return 0;
+    };
+    LiveRunOptions options;
+    options.record = cast;
+    return run_live_in_terminal(app, options, std::cerr);
+  });
+  ASSERT_TRUE(pty.wait_for("\x1b[c", 10s));
+  pty.send("\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c");
+  ASSERT_TRUE(pty.wait_for("m=0;", 10s));
+  pty.send("q");
+  ASSERT_TRUE(pty.finish(10s));
+  std::ifstream in(cast);
+  std::stringstream recorded;
+  recorded << in.rdbuf();
+  std::filesystem::remove(cast);
+  const std::string text = recorded.str();
+  EXPECT_NE(text.find("A picture in pixels"), std::string::npos) << text.substr(0, 400);
+  EXPECT_EQ(text.find("\\u001b_Ga=T"), std::string::npos);  // no image
 }
 
 }  // namespace
