@@ -300,12 +300,47 @@ void TerminalEncoder::update_sixel(const RgbImage& full) {
   }
   writer_.place_cursor(CursorState{});
   std::string& out = writer_.out();
+  if (!fresh && update_sixel_rows(picture)) return;
   // Sixel display mode (DECSDM) puts the image at the top left and never scrolls the screen
   // for it, whatever the terminal's height in pixels; it is turned off again at once.
   out += "\x1b[?80h";
   out += encode_sixel(picture);
   out += "\x1b[?80l";
   sixel_picture_ = picture;
+}
+
+bool TerminalEncoder::update_sixel_rows(const RgbImage& picture) {
+  if (picture.width() != sixel_picture_.width() || picture.height() != sixel_picture_.height()) {
+    return false;
+  }
+  // The first and last lines that changed.
+  int first = -1;
+  int last = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    if (!std::equal(picture.row(y), picture.row(y) + picture.row_bytes(), sixel_picture_.row(y))) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  if (first < 0) return true;
+  // The cell rows over them: an image goes at a cell, so the part sent starts at a row's top.
+  const int cell_height = caps_.cell_height > 0 ? caps_.cell_height : kCellHeight;
+  const int top_row = first / cell_height;
+  const int end_row = last / cell_height + 1;
+  const int top = top_row * cell_height;
+  const int bottom = std::min(end_row * cell_height, picture.height());
+  // Outside sixel display mode the cursor goes below the image, which scrolls the screen
+  // when that is past its last row; and a part of more than half the picture saves little.
+  if (end_row >= caps_.rows || 2 * (bottom - top) > picture.height()) return false;
+  RgbImage part = RgbImage::unpainted(picture.width(), bottom - top);
+  for (int y = top; y < bottom; ++y)
+    std::copy_n(picture.row(y), picture.row_bytes(), part.row(y - top));
+  std::string& out = writer_.out();
+  out += "\x1b[" + std::to_string(top_row + 1) + "H";
+  out += encode_sixel(part);
+  writer_.forget();  // the cursor is wherever the image left it
+  sixel_picture_ = picture;
+  return true;
 }
 
 }  // namespace pcscreen::frontend::terminal

@@ -68,6 +68,9 @@ class TerminalEncoder {
   void update_blocks(const RgbImage& picture);
   void update_sixel(const RgbImage& picture);
   void update_kitty(const RgbImage& picture);
+  // Sends only the cell rows of the sixel image that changed, where that is safe and worth
+  // it; false when the whole image must go.
+  bool update_sixel_rows(const RgbImage& picture);
   // The picture at the size it takes on a terminal that draws pixels.
   RgbImage fitted(const RgbImage& picture) const;
   void start(Showing showing);
