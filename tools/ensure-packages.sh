@@ -19,8 +19,15 @@ packages=(
   emscripten nodejs npm chromium  # the web preset, its page and package, their tests
 )
 
+# npm is also part of NodeSource's nodejs package, which conflicts with Debian's npm: where the
+# command is there, the package is not asked for.
+command_suffices=(npm)
+
 missing=()
 for p in "${packages[@]}"; do
+  if [[ " ${command_suffices[*]} " == *" $p "* ]] && command -v "$p" >/dev/null; then
+    continue
+  fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -35,11 +42,15 @@ if [ "$(id -u)" -eq 0 ]; then
   log_dir=$(cd "$(dirname "$0")/.." && pwd)/build/logs
   mkdir -p "$log_dir"
   log=$log_dir/apt.log
-  echo "installing ${#missing[@]} Debian packages (log: build/logs/apt.log)"
+  noun=packages
+  [ ${#missing[@]} -eq 1 ] && noun=package
+  echo "installing ${#missing[@]} Debian $noun (log: build/logs/apt.log)"
   export DEBIAN_FRONTEND=noninteractive
   {
     echo "== $(date -u) apt-get install ${missing[*]}"
-    apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"
+    # Another apt run may hold the lock for a while: wait for it rather than fail.
+    apt-get -o DPkg::Lock::Timeout=300 update &&
+      apt-get -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${missing[@]}"
   } >>"$log" 2>&1 || {
     echo "installing the Debian packages failed; see $log" >&2
     tail -n 15 "$log" >&2

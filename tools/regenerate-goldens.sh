@@ -30,6 +30,27 @@ card mono_text --adapter mda
 card colour_text --adapter vga
 card rows50 --adapter vga --rows 50
 card mode12h --adapter vga --graphics
+card cga_text --adapter cga
+card ega_text --adapter ega
+card ega_43_rows --adapter ega --rows 43
+card ega_mono_text --adapter ega-mono
+card ega_cga_monitor_text --adapter ega-cga
+card hercules_text --adapter hercules
+card mcga_text --adapter mcga
+card vga_mono_text --adapter vga-mono
+card vga_28_rows --adapter vga --rows 28
+
+# The demo's screens (tests/frontend/demo_golden_test.cpp).
+demo() {
+  local name="$1"
+  shift
+  "$tool" demo "$@" --png "$golden/demo_$name.png" >/dev/null 2>&1
+}
+demo vga
+demo mda --adapter mda
+demo cga_bw --adapter cga --options P
+demo ega_43_rows --adapter ega --rows 43
+demo graphics --options G
 
 # The editor's screens after the key scripts beside them (the cases of tests/apps/edit/
 # golden_test.cpp), and the README's picture of it.

@@ -72,10 +72,15 @@ async function deliverSave(force = false) {
   const name = live.path.replace(/^.*\//, '');
   state.saves.push({ name, bytes: saved.bytes });
   if (state.handle?.createWritable) {
-    const writable = await state.handle.createWritable();
-    await writable.write(saved.bytes);
-    await writable.close();
-    return;
+    try {
+      const writable = await state.handle.createWritable();
+      await writable.write(saved.bytes);
+      await writable.close();
+      return;
+    } catch {
+      // No permission to write the file (refused, or asked for without a gesture): the save
+      // comes as a download instead, so it is never lost.
+    }
   }
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([saved.bytes], { type: 'application/octet-stream' }));
@@ -108,7 +113,11 @@ $('file').addEventListener('click', async (e) => {
   e.preventDefault();
   try {
     const [handle] = await window.showOpenFilePicker();
-    await openFile(await handle.getFile(), handle);
+    // Asked while the picker's gesture still counts, so that saves can go back into the file.
+    const permission = handle.requestPermission
+      ? await handle.requestPermission({ mode: 'readwrite' }).catch(() => 'denied')
+      : 'granted';
+    await openFile(await handle.getFile(), permission === 'granted' ? handle : null);
   } catch { /* the user cancelled */ }
 });
 $('file').addEventListener('change', (e) => { if (e.target.files[0]) openFile(e.target.files[0]); });

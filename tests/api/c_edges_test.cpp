@@ -339,4 +339,81 @@ TEST(KeySource, IsToldWhetherTheReadWaits) {
   EXPECT_EQ(calls.waits.back(), 1) << "a key read waits";
 }
 
+// The handle blocks are of the profile's size: smaller blocks hold fewer rows of a window's
+// pixels each, and a block too small for one row keeps none.
+TEST(ProfileFields, TheChunkSizeIsThatOfTheHandleBlocks) {
+  struct Seen {
+    uint16_t state;
+    uint16_t rows_per_chunk;
+  };
+  const auto window_over_graphics = [](uint16_t chunk_bytes) {
+    pcscreen_profile profile{};
+    profile.chunk_bytes = chunk_bytes;
+    const SessionPtr s = create(&profile);
+    EXPECT_EQ(pcscreen_init(s.get(), ""), PCSCREEN_OK);
+    uint32_t size = 0;
+    pcscreen_far_ptr base{};
+    pcscreen_far_ptr record{};
+    EXPECT_EQ(pcscreen_measure_window(s.get(), 0, 0, 80, 25, 4, &size), PCSCREEN_OK);
+    EXPECT_EQ(pcscreen_far_alloc(s.get(), size, &base), PCSCREEN_OK);
+    EXPECT_EQ(pcscreen_open_window(s.get(), base, 0x0700), PCSCREEN_OK);
+    EXPECT_EQ(pcscreen_swap_window(s.get(), base), PCSCREEN_OK);
+    EXPECT_EQ(pcscreen_measure_window(s.get(), 10, 5, 40, 10, 0, &size), PCSCREEN_OK);
+    EXPECT_EQ(pcscreen_far_alloc(s.get(), size, &record), PCSCREEN_OK);
+    EXPECT_EQ(pcscreen_open_window(s.get(), record, 0x7000), PCSCREEN_OK);
+    pcscreen_window_header header{};
+    EXPECT_EQ(pcscreen_far_read_window(s.get(), record, &header), PCSCREEN_OK);
+    return Seen{header.state, header.rows_per_chunk};
+  };
+  const Seen standard = window_over_graphics(0);
+  const Seen small = window_over_graphics(4000);
+  const Seen tiny = window_over_graphics(1024);
+  EXPECT_EQ(standard.state, PCSCREEN_WS_PIXELS_SAVED);
+  EXPECT_EQ(small.state, PCSCREEN_WS_PIXELS_SAVED);
+  EXPECT_GE(small.rows_per_chunk, 1);
+  EXPECT_LT(small.rows_per_chunk, standard.rows_per_chunk);
+  EXPECT_EQ(tiny.state, PCSCREEN_WS_PIXELS_LOST);
+}
+
+// The mouse takes the buttons and cells there are and refuses the others.
+TEST(MouseInput, TakesItsButtonsAndCellsAndRefusesOthers) {
+  pcscreen_profile profile{};
+  profile.mouse_buttons = 3;
+  const SessionPtr s = create(&profile);
+  ASSERT_EQ(pcscreen_init(s.get(), "M"), PCSCREEN_OK);
+  for (const int button : {1, 2, 4}) {
+    EXPECT_EQ(pcscreen_mouse_button(s.get(), button, 1), PCSCREEN_OK) << button;
+    pcscreen_mouse_state_record state{};
+    ASSERT_EQ(pcscreen_mouse_state(s.get(), &state), PCSCREEN_OK);
+    EXPECT_EQ(state.buttons & button, button) << button;
+    EXPECT_EQ(pcscreen_mouse_button(s.get(), button, 0), PCSCREEN_OK) << button;
+  }
+  for (const int button : {0, 3, 5, 8})
+    EXPECT_EQ(pcscreen_mouse_button(s.get(), button, 1), PCSCREEN_E_BAD_ARGUMENT) << button;
+  EXPECT_EQ(pcscreen_move_mouse(s.get(), 0, 0), PCSCREEN_OK);
+  EXPECT_EQ(pcscreen_move_mouse(s.get(), -1, 0), PCSCREEN_E_BAD_ARGUMENT);
+  EXPECT_EQ(pcscreen_move_mouse(s.get(), 0, -1), PCSCREEN_E_BAD_ARGUMENT);
+  EXPECT_EQ(pcscreen_move_mouse(s.get(), 79, 24), PCSCREEN_OK);
+}
+
+int read_one_key(pcscreen_session* s, void*) {
+  if (pcscreen_init(s, "") != PCSCREEN_OK) return 90;
+  uint16_t key = 0;
+  return pcscreen_get_key(s, &key) == PCSCREEN_OK ? key : 91;
+}
+
+// A run that failed leaves nothing behind: the next one on the session runs as if first.
+TEST(HeadlessRuns, AFailedRunDoesNotFailTheNext) {
+  const SessionPtr s = create(nullptr);
+  pcscreen_run_result result{};
+  EXPECT_EQ(pcscreen_run_script(s.get(), read_one_key, nullptr, "key NoSuchKey\n", &result),
+            PCSCREEN_E_BAD_ARGUMENT);
+  EXPECT_EQ(pcscreen_run_script(s.get(), read_one_key, nullptr, "key a\n", &result), PCSCREEN_OK)
+      << pcscreen_last_message(s.get());
+  EXPECT_EQ(result.exit_status, 'a');
+  EXPECT_EQ(pcscreen_run_headless(s.get(), read_one_key, nullptr, "b", &result), PCSCREEN_OK)
+      << pcscreen_last_message(s.get());
+  EXPECT_EQ(result.exit_status, 'b');
+}
+
 }  // namespace

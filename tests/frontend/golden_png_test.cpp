@@ -83,7 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GoldenCase{"mono_text", pc::Adapter::kMda, 25, TestCardKind::kText},
                     GoldenCase{"colour_text", pc::Adapter::kVgaColour, 25, TestCardKind::kText},
                     GoldenCase{"rows50", pc::Adapter::kVgaColour, 50, TestCardKind::kText},
-                    GoldenCase{"mode12h", pc::Adapter::kVgaColour, 25, TestCardKind::kPlanar}));
+                    GoldenCase{"mode12h", pc::Adapter::kVgaColour, 25, TestCardKind::kPlanar},
+                    GoldenCase{"cga_text", pc::Adapter::kCga, 25, TestCardKind::kText},
+                    GoldenCase{"ega_text", pc::Adapter::kEgaColour, 25, TestCardKind::kText},
+                    GoldenCase{"ega_43_rows", pc::Adapter::kEgaColour, 43, TestCardKind::kText},
+                    GoldenCase{"ega_mono_text", pc::Adapter::kEgaMono, 25, TestCardKind::kText},
+                    GoldenCase{"ega_cga_monitor_text", pc::Adapter::kEgaCgaMonitor, 25,
+                               TestCardKind::kText},
+                    GoldenCase{"hercules_text", pc::Adapter::kHercules, 25, TestCardKind::kText},
+                    GoldenCase{"mcga_text", pc::Adapter::kMcgaColour, 25, TestCardKind::kText},
+                    GoldenCase{"vga_mono_text", pc::Adapter::kVgaMono, 25, TestCardKind::kText},
+                    GoldenCase{"vga_28_rows", pc::Adapter::kVgaColour, 28, TestCardKind::kText}));
 
 }  // namespace
 }  // namespace pcscreen::frontend

@@ -29,7 +29,7 @@ for (const { adapter, rows, script } of CASES) {
     try {
       writeFileSync(join(folder, 'notes.txt'), FILE);
       writeFileSync(join(folder, 'keys.txt'), SCRIPTS[script]);
-      const native = runNative(['edit', 'notes.txt', '--keys', 'keys.txt', '--text',
+      const native = runNative(['edit', 'notes.txt', '--script', 'keys.txt', '--text', '-',
         '--adapter', adapter, '--rows', String(rows)], folder);
       const web = await runHeadless({ app: 'edit', adapter, rows, script: SCRIPTS[script],
         file: { name: 'notes.txt', bytes: new TextEncoder().encode(FILE) } });
@@ -43,7 +43,7 @@ for (const { adapter, rows, script } of CASES) {
 
 test('the demo and test card leave the screens the native tool prints', async () => {
   for (const [app, adapter] of [['demo', 'vga'], ['demo', 'mda'], ['testcard', 'ega']]) {
-    const native = runNative([app, '--adapter', adapter, '--text'], tmpdir());
+    const native = runNative([app, '--adapter', adapter, '--text', '--no-png'], tmpdir());
     const web = await runHeadless({ app, adapter });
     assert.equal(web.text, native, `${app} on ${adapter}`);
   }
