@@ -28,7 +28,10 @@ inline std::vector<std::string> frame_lines(int width, int height, FrameStyle st
   top.append(inner, horizontal);
   top += single ? '\xBF' : '\xBB';
   if (!title.empty() && inner > 2) {
-    const std::string label = " " + std::string(title.substr(0, inner - 2)) + " ";
+    // Appended, not " " + string: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+    std::string label = " ";
+    label.append(title.substr(0, inner - 2));
+    label += ' ';
     top.replace(1 + (inner - label.size()) / 2, label.size(), label);
   }
   lines.push_back(std::move(top));

@@ -123,7 +123,10 @@ inline std::string key_name(std::uint16_t code) {
   }
   const auto offset = [&](KeyCode base) { return code - key_value(base); };
   if (code >= key_value(KeyCode::kF1) && code <= key_value(KeyCode::kF10)) {
-    return "F" + std::to_string(offset(KeyCode::kF1) + 1);
+    // Appended, not "F" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+    std::string name = "F";
+    name += std::to_string(offset(KeyCode::kF1) + 1);
+    return name;
   }
   if (code >= key_value(KeyCode::kAltA)) {
     return std::string("Alt+") + static_cast<char>('A' + offset(KeyCode::kAltA));

@@ -178,9 +178,11 @@ void TerminalEncoder::update_text(const TextSnapshot& text, Showing showing) {
       std::copy_n(screen.row(view_row_ + r) + view_col_, cols, view_.row(r));
     if (hint) {
       // The hint sits in the view's top right corner, as much of it as the width takes.
-      std::string note = " " + std::to_string(cols) + "x" + std::to_string(rows) + " of " +
-                         std::to_string(screen.cols) + "x" + std::to_string(screen.rows) +
-                         ": Shift+Alt+arrows pan ";
+      // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+      std::string note = " ";
+      note += std::to_string(cols) + "x" + std::to_string(rows) + " of " +
+              std::to_string(screen.cols) + "x" + std::to_string(screen.rows) +
+              ": Shift+Alt+arrows pan ";
       note.resize(std::min(note.size(), static_cast<std::size_t>(cols)));
       const int first = cols - static_cast<int>(note.size());
       const TermColour ink = term_colour(Rgb{0, 0, 0}, caps_.colours);
