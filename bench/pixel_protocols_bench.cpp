@@ -12,7 +12,6 @@
 namespace {
 
 using namespace pcscreen;
-using frontend::terminal::CellPixels;
 using frontend::terminal::ColourDepth;
 using frontend::terminal::GraphicsView;
 using frontend::terminal::TerminalCaps;
@@ -34,13 +33,14 @@ struct Screen {
 void pictures(benchmark::State& state, GraphicsView view) {
   const int cols = static_cast<int>(state.range(0));
   const int rows = static_cast<int>(state.range(1));
-  const CellPixels cell{static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
   Screen screen;
   TerminalEncoder encoder(TerminalCaps{.colours = ColourDepth::kTrueColour,
                                        .cols = cols,
                                        .rows = rows,
                                        .graphics = view,
-                                       .cell = cell});
+                                       .kitty_graphics = view == GraphicsView::kKitty,
+                                       .cell_width = static_cast<int>(state.range(2)),
+                                       .cell_height = static_cast<int>(state.range(3))});
   std::size_t full = 0;
   for (auto _ : state) {
     encoder.invalidate();

@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"demo", "--text", "--ansi"}, "--text"},
         UsageCase{{"demo", "--png", "a.png", "--no-png"}, "--png"},
         UsageCase{{"testcard", "--graphics", "--adapter", "ega"}, "mode 12h"},
-        UsageCase{{"run", "keys", "--graphics", "pixels"}, "text,blocks,sixel,kitty,auto"}));
+        UsageCase{{"edit", "--graphics", "pixels"}, "--graphics"},
+        UsageCase{{"run", "--blocks", "octants"}, "--blocks"}));
 
 TEST(CliDemo, PrintsThePlainScreenWhenNotATerminal) {
   const CliRun r = run({"demo", "--no-png"});

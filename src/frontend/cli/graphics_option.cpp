@@ -9,9 +9,9 @@ void add_graphics_option(CLI::App& command, std::string& view, std::string& symb
   command
       .add_option("--graphics", view,
                   "live in a terminal: the graphics mode as its text read back (text), as block "
-                  "symbols (blocks), as a picture at the terminal's size in sixel (sixel) or "
-                  "the kitty graphics protocol (kitty); auto takes kitty, then sixel, where the "
-                  "terminal draws them, text otherwise")
+                  "symbols (blocks), as a sixel or kitty graphics image at the terminal's size "
+                  "(sixel, kitty); auto takes kitty, then sixel, where the terminal draws them, "
+                  "text otherwise")
       ->type_name("VIEW")
       ->check(CLI::IsMember({"text", "blocks", "sixel", "kitty", "auto"}))
       ->default_str("auto");

@@ -11,8 +11,8 @@ namespace pcscreen::frontend::terminal {
 struct TerminalSize {
   int cols = 80;
   int rows = 24;
-  int x_pixels = 0;  // the window's size in pixels, where the terminal fills it in; else 0
-  int y_pixels = 0;
+  int pixel_width = 0;  // the text area in pixels, where the terminal tells (0 otherwise)
+  int pixel_height = 0;
   friend bool operator==(TerminalSize, TerminalSize) = default;
 };
 

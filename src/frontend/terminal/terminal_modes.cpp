@@ -19,15 +19,10 @@ constexpr const char* kCursorShown = "\x1b[?25h";
 std::string enter_sequence(bool mouse) {
   std::string bytes = std::string(kAlternateScreenOn) + kClear;
   if (mouse) bytes += protocol::kEnableMouse;
-  // Every query goes before DA1, which every terminal answers: once its reply is in, the
-  // others are too, or never come.
-  bytes += protocol::kEnableBracketedPaste;
-  bytes += protocol::kQueryKittyGraphics;
-  bytes += protocol::kQueryTextAreaPixels;
-  bytes += protocol::kQueryCellPixels;
-  bytes += protocol::kQueryKittyFlags;
-  bytes += protocol::kQueryPrimaryAttributes;
-  return bytes;
+  return bytes + std::string(protocol::kEnableBracketedPaste) +
+         std::string(protocol::kQueryKittyFlags) + std::string(protocol::kQueryKittyGraphics) +
+         std::string(protocol::kQueryCellPixels) + std::string(protocol::kQueryAreaPixels) +
+         std::string(protocol::kQueryPrimaryAttributes);
 }
 
 std::string motion_sequence(bool on) {

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <string>
-#include <vector>
 
 #include "frontend/terminal/input/terminal_protocol.hpp"
 #include "parser_events.hpp"
@@ -142,78 +141,6 @@ TEST(TerminalReplies, ARepliesSplitAcrossReadsIsStillConsumed) {
   parser.feed("2;4c", kStart + milliseconds(2), out);
   EXPECT_TRUE(out.empty());
   EXPECT_TRUE(parser.features().sixel);
-}
-
-// Replies that tell how the terminal shows pictures: none is delivered as a key, each fills
-// in its fields, and wrong or partial ones leave them as they were.
-struct PictureReply {
-  const char* name;
-  std::vector<std::string> reads;  // as they arrive
-  TerminalFeatures expected;
-};
-
-class PictureReplies : public testing::TestWithParam<PictureReply> {};
-
-TEST_P(PictureReplies, AreRecordedAndNotTyped) {
-  TerminalInputParser parser;
-  Events out;
-  int step = 0;
-  for (const std::string& bytes : GetParam().reads)
-    parser.feed(bytes, kStart + milliseconds(step++), out);
-  EXPECT_TRUE(out.empty()) << out.size();
-  EXPECT_EQ(parser.pending_deadline(), std::nullopt);
-  EXPECT_EQ(parser.features(), GetParam().expected);
-}
-
-TerminalFeatures cell(int width, int height) {
-  return {.cell_width = width, .cell_height = height};
-}
-TerminalFeatures area(int width, int height) {
-  return {.area_width = width, .area_height = height};
-}
-
-const PictureReply kPictureReplies[] = {
-    {"CellSize", {"\x1b[6;20;10t"}, cell(10, 20)},
-    {"CellSizeSplit", {"\x1b[6;1", "6;8t"}, cell(8, 16)},
-    {"TextArea", {"\x1b[4;500;800t"}, area(800, 500)},
-    {"ZeroSizeIgnored", {"\x1b[6;0;0t"}, {}},
-    {"OtherWindowReportIgnored", {"\x1b[8;25;80t"}, {}},
-    {"KittyGraphicsOk", {"\x1b_Gi=31;OK\x1b\\"}, {.kitty_graphics = true}},
-    {"KittyGraphicsOkEndedByBel", {"\x1b_Gi=31;OK\a"}, {.kitty_graphics = true}},
-    {"KittyGraphicsOkSplit", {"\x1b_Gi=3", "1;OK\x1b", "\\"}, {.kitty_graphics = true}},
-    {"KittyGraphicsError", {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"}, {}},
-    {"KittyGraphicsOtherId", {"\x1b_Gi=32;OK\x1b\\"}, {}},
-    {"AllBeforeDa1",
-     {"\x1b_Gi=31;OK\x1b\\\x1b[4;480;640t\x1b[6;16;8t\x1b[?0u\x1b[?62;4c"},
-     {.primary_attributes_answered = true,
-      .sixel = true,
-      .kitty_keyboard = true,
-      .kitty_graphics = true,
-      .cell_width = 8,
-      .cell_height = 16,
-      .area_width = 640,
-      .area_height = 480}},
-};
-
-INSTANTIATE_TEST_SUITE_P(TerminalReplies, PictureReplies, testing::ValuesIn(kPictureReplies),
-                         [](const auto& row) { return std::string(row.param.name); });
-
-TEST(TerminalReplies, AltUnderscoreIsStillAKeyWhenNoStringFollows) {
-  TerminalInputParser alone;
-  Events key;
-  alone.feed("\x1b_", kStart, key);
-  EXPECT_TRUE(key.empty());  // it may start a reply
-  alone.flush_pending(key);
-  ASSERT_EQ(key.size(), 1u);
-  EXPECT_EQ(key, Events{K("Alt+_")});
-
-  // Followed by keys, not by a string's end: Alt+_ and those keys.
-  TerminalInputParser parser;
-  Events out;
-  parser.feed("\x1b_ab", kStart, out);
-  parser.flush_pending(out);
-  EXPECT_EQ(out, (Events{K("Alt+_"), T("a"), T("b")}));
-  EXPECT_FALSE(parser.features().kitty_graphics);
 }
 
 TEST(TerminalProtocol, TheQueriesAndTheKittyStackAreTheProtocolsStrings) {

@@ -151,6 +151,121 @@ TEST(GraphicsInATerminal, BlocksFollowATerminalOfAnotherSize) {
   EXPECT_EQ(block_differences(picture_of(s.session), judge, 160, 60), "");
 }
 
+// A sixel image read back: its raster size, palette and dots.
+std::optional<RgbImage> decode_sixel(const std::string& bytes) {
+  const std::size_t start = bytes.find("\x1bP");
+  const std::size_t q = bytes.find('q', start);
+  if (start == std::string::npos || q == std::string::npos) return std::nullopt;
+  std::size_t at = q + 1;
+  const auto number = [&] {
+    int value = 0;
+    while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at])) != 0) {
+      value = value * 10 + (bytes[at++] - '0');
+    }
+    return value;
+  };
+  RgbImage image;
+  Rgb palette[256]{};
+  int colour = 0;
+  int x = 0;
+  int band = 0;
+  while (at < bytes.size() && bytes[at] != '\x1b') {
+    const char c = bytes[at++];
+    if (c == '"') {
+      number();
+      ++at;
+      number();
+      ++at;
+      const int width = number();
+      ++at;
+      const int height = number();
+      image = RgbImage(width, height);
+    } else if (c == '#') {
+      colour = number() & 0xFF;
+      if (at < bytes.size() && bytes[at] == ';') {
+        ++at;
+        number();  // the colour system, 2: RGB in percent
+        int rgb[3];
+        for (int& part : rgb) {
+          ++at;
+          part = (number() * 255 + 50) / 100;
+        }
+        palette[colour] = Rgb{static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
+                              static_cast<std::uint8_t>(rgb[2])};
+      }
+    } else if (c == '$') {
+      x = 0;
+    } else if (c == '-') {
+      x = 0;
+      band += 6;
+    } else if (c == '!' || (c >= '?' && c <= '~')) {
+      int count = 1;
+      char sixel = c;
+      if (c == '!') {
+        count = number();
+        sixel = bytes[at++];
+      }
+      for (int i = 0; i < count; ++i, ++x) {
+        for (int bit = 0; bit < 6; ++bit) {
+          if (((sixel - '?') >> bit & 1) != 0 && x < image.width() && band + bit < image.height()) {
+            image.set(x, band + bit, palette[colour]);
+          }
+        }
+      }
+    }
+  }
+  return image;
+}
+
+bool close_to(const RgbImage& a, const RgbImage& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (std::size_t i = 0; i < a.bytes().size(); ++i) {
+    if (std::abs(a.bytes()[i] - b.bytes()[i]) > 2) return false;
+  }
+  return true;
+}
+
+TEST(GraphicsInATerminal, SixelSendsThePictureDotForDotAndThenTheRowsThatChanged) {
+  GraphicsScreen s;
+  TerminalEncoder encoder(TerminalCaps{ColourDepth::kTrueColour, true, 80, 30});
+  const std::string first = encoder.update(s.session.machine());
+  const std::optional<RgbImage> shown = decode_sixel(first);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_TRUE(close_to(*shown, picture_of(s.session)));
+  EXPECT_NE(first.find("\x1b[?80h\x1bP"), std::string::npos);
+  EXPECT_TRUE(first.find("\x1b\\\x1b[?80l") != std::string::npos);
+  EXPECT_EQ(encoder.update(s.session.machine()), "");
+
+  // A change sends the cell rows over it alone, placed at their first row; one at the last
+  // row sends the whole image in sixel display mode, since an image there would scroll.
+  struct Change {
+    int x, y, width, height;
+    int top_row;  // the first cell row sent, or -1 for the whole image
+  };
+  RgbImage terminal = *shown;  // what the terminal shows, the parts painted over it
+  for (const Change c : {Change{0, 0, 64, 8, 0}, Change{400, 300, 16, 16, 18},
+                         Change{100, 470, 40, 10, -1}, Change{0, 0, 64, 8, 0}}) {
+    ASSERT_EQ(s.session.client().xor_band(c.x, c.y, c.width, c.height), 0);
+    const std::string bytes = encoder.update(s.session.machine());
+    const std::optional<RgbImage> part = decode_sixel(bytes);
+    ASSERT_TRUE(part.has_value());
+    if (c.top_row < 0) {
+      EXPECT_NE(bytes.find("\x1b[?80h\x1bP"), std::string::npos) << c.y;
+      terminal = *part;
+    } else {
+      EXPECT_NE(bytes.find("\x1b[" + std::to_string(c.top_row + 1) + "H\x1bP"), std::string::npos)
+          << c.y;
+      EXPECT_EQ(bytes.find("\x1b[?80h"), std::string::npos) << c.y;
+      EXPECT_LT(bytes.size(), first.size() / 10) << c.y;
+      for (int y = 0; y < part->height(); ++y) {
+        for (int x = 0; x < part->width(); ++x)
+          terminal.set(x, c.top_row * 16 + y, part->at(x, y));
+      }
+    }
+    EXPECT_TRUE(close_to(terminal, picture_of(s.session))) << c.y;
+  }
+}
+
 TEST(GraphicsInATerminal, LeavingGraphicsRepaintsTheText) {
   GraphicsScreen s;
   TerminalEncoder encoder(TerminalCaps{ColourDepth::k256, false, 80, 25});

@@ -10,9 +10,10 @@ struct TerminalFeatures {
   bool kitty_keyboard = false;               // the kitty flags query was answered
   unsigned kitty_flags = 0;                  // ... with these flags in force
   bool kitty_graphics = false;               // the kitty graphics query was answered OK
-  int cell_width = 0;                        // the cell size in pixels (16t), 0 unknown
+  // A cell's size in pixels (CSI 16 t's reply), and the text area's (CSI 14 t's); 0 unknown.
+  int cell_width = 0;
   int cell_height = 0;
-  int area_width = 0;  // the text area in pixels (14t), 0 unknown
+  int area_width = 0;
   int area_height = 0;
   friend bool operator==(const TerminalFeatures&, const TerminalFeatures&) = default;
 };

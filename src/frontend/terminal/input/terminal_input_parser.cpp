@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "frontend/terminal/input/terminal_keys.hpp"
-#include "frontend/terminal/input/terminal_protocol.hpp"
 #include "frontend/terminal/input/terminal_text.hpp"
 
 namespace pcscreen::frontend::terminal {
@@ -22,10 +21,6 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr int kPasteStart = 200;
 constexpr int kModifyOtherKeys = 27;
 constexpr int kSixel = 4;
-constexpr int kTextAreaPixels = 4;  // XTWINOPS replies
-constexpr int kCellPixels = 6;
-// Longer than any reply to the kitty graphics query; a longer string is dropped.
-constexpr std::size_t kMaxApc = 512;
 constexpr int kNumberLimit = 10'000'000;
 constexpr int kKeyRelease = 3;  // kitty event type
 constexpr int kLegacyMouseOffset = 32;
@@ -193,8 +188,10 @@ std::size_t TerminalInputParser::parse_escape(std::string_view data, bool final,
   }
   const std::uint8_t next = byte_at(data, 1);
   if (next == '[') return parse_csi(data, final, kNoModifier, out);
-  if (next == '_') return parse_apc(data, final, out);
   if (next == 'O') return parse_ss3(data, final, kNoModifier, out);
+  if (next == '_') {
+    if (const std::optional<std::size_t> used = parse_apc(data, final)) return *used;
+  }
   if (next == kEsc) {
     // ESC ESC: Alt with Esc, or Alt with the key of the sequence the second ESC starts.
     if (data.size() == 2 && !final) return kNeedMore;
@@ -220,26 +217,6 @@ std::size_t TerminalInputParser::parse_escape(std::string_view data, bool final,
   }
   const std::size_t used = parse_text(data.substr(1), final, kAlt, out);
   return used == kNeedMore ? kNeedMore : used + 1;
-}
-
-std::size_t TerminalInputParser::parse_apc(std::string_view data, bool final, Events& out) {
-  // An application program command, ended by ST (ESC \\) or BEL: the kitty graphics reply
-  // is one. Unfinished when no more bytes come, it was the key Alt+_ and what followed.
-  std::size_t end = 2;
-  while (end < data.size() && end < kMaxApc && data[end] != '\a' && data[end] != kEsc)
-    ++end;
-  if (end >= kMaxApc) return end;  // no reply of ours: dropped
-  const bool bel = end < data.size() && data[end] == '\a';
-  const bool st = end + 1 < data.size() && data[end] == kEsc && data[end + 1] == '\\';
-  if (!bel && !st) {
-    if (!final && (end == data.size() || end + 1 == data.size())) return kNeedMore;
-    return parse_text(data.substr(1), true, kAlt, out) + 1;
-  }
-  const std::string_view body = data.substr(2, end - 2);
-  // G i=31 ; OK: the kitty graphics query's image would have been shown.
-  const std::string expected = "Gi=" + std::to_string(protocol::kKittyQueryId) + ";OK";
-  if (body == expected) features_.kitty_graphics = true;
-  return end + (bel ? 1 : 2);
 }
 
 std::size_t TerminalInputParser::parse_csi(std::string_view data, bool final, unsigned modifiers,
@@ -316,16 +293,13 @@ void TerminalInputParser::csi(char marker, std::string_view text, char f, unsign
   }
   if (marker != 0) return;  // other replies (DA2, DA3)
   const int first = p.get(0);
-  if (f == 't') {
-    // XTWINOPS replies: height, then width, in pixels.
-    if (p.size() >= 3 && p.get(1) > 0 && p.get(2) > 0) {
-      if (first == kTextAreaPixels) {
-        features_.area_height = p.get(1);
-        features_.area_width = p.get(2);
-      } else if (first == kCellPixels) {
-        features_.cell_height = p.get(1);
-        features_.cell_width = p.get(2);
-      }
+  if (f == 't' && p.size() >= 3) {  // XTWINOPS' reports in pixels
+    if (first == 6) {
+      features_.cell_height = std::max(p.get(1), 0);
+      features_.cell_width = std::max(p.get(2), 0);
+    } else if (first == 4) {
+      features_.area_height = std::max(p.get(1), 0);
+      features_.area_width = std::max(p.get(2), 0);
     }
     return;
   }
@@ -363,6 +337,23 @@ void TerminalInputParser::csi(char marker, std::string_view text, char f, unsign
   if (auto key = key_of_csi_final(f)) {
     emit(*key, modifiers | modifiers_of_parameter(modifier_parameter), out);
   }
+}
+
+std::optional<std::size_t> TerminalInputParser::parse_apc(std::string_view data, bool final) {
+  // An application program command (ESC _ ... ST): the kitty graphics protocol's replies. One
+  // whose end has not come is waited for, up to a length no reply has; at the input's end,
+  // or past that length, ESC _ is Alt with '_' and what follows is typed.
+  constexpr std::size_t kMaxApc = 512;
+  const std::size_t end = data.find("\x1b\\", 2);
+  if (end == std::string_view::npos) {
+    if (final || data.size() > kMaxApc) return std::nullopt;
+    return kNeedMore;
+  }
+  const std::string_view body = data.substr(2, end - 2);
+  if (body.starts_with("Gi=31") && body.find(";OK") != std::string_view::npos) {
+    features_.kitty_graphics = true;
+  }
+  return end + 2;
 }
 
 void TerminalInputParser::code_key(int code, int modifier_parameter, unsigned modifiers,

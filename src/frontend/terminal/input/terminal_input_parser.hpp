@@ -21,8 +21,8 @@ namespace pcscreen::frontend::terminal {
 // keypad in application mode, xterm's CSI 1 ; m forms, rxvt's and the Linux console's), xterm's
 // modifyOtherKeys (CSI 27 ; m ; code ~), the kitty keyboard protocol (CSI code ; m u and its
 // functional keys), ESC-prefixed Alt, control bytes, UTF-8 text, bracketed paste, SGR (and
-// older) mouse reports, and the terminal's replies to the DA1, kitty flags, kitty graphics and
-// XTWINOPS pixel size queries, which it records in features() and does not deliver as keys.
+// older) mouse reports, and the terminal's replies to the DA1 and kitty flags queries, which
+// it records in features() and does not deliver as keys.
 //
 // Every byte is consumed: unknown or broken sequences are dropped whole, malformed UTF-8 and
 // characters code page 437 lacks are dropped. A lone ESC, or a sequence cut off at the end
@@ -55,8 +55,9 @@ class TerminalInputParser {
   std::size_t parse(std::string_view data, bool final, Events& out);
   std::size_t parse_escape(std::string_view data, bool final, Events& out);
   std::size_t parse_csi(std::string_view data, bool final, unsigned modifiers, Events& out);
-  std::size_t parse_apc(std::string_view data, bool final, Events& out);
   std::size_t parse_ss3(std::string_view data, bool final, unsigned modifiers, Events& out);
+  // An APC reply: its length, or none when it is no reply (ESC _ is then Alt with '_').
+  std::optional<std::size_t> parse_apc(std::string_view data, bool final);
   std::size_t parse_text(std::string_view data, bool final, unsigned modifiers, Events& out);
   std::size_t parse_paste(std::string_view data, bool final, Events& out);
   void csi(char marker, std::string_view parameters, char final_byte, unsigned modifiers,

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/sixel.hpp"
 
-#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +37,7 @@ void append_run(std::string& out, char sixel, int count) {
 
 }  // namespace
 
-std::string encode_sixel(const RgbImage& picture, const std::vector<bool>* bands) {
+std::string encode_sixel(const RgbImage& picture) {
   const int width = picture.width();
   const int height = picture.height();
   // The palette, and every dot as its palette index.
@@ -46,12 +45,7 @@ std::string encode_sixel(const RgbImage& picture, const std::vector<bool>* bands
   std::unordered_map<std::uint32_t, std::uint8_t> index_of;
   std::vector<std::uint8_t> dots(static_cast<std::size_t>(width) *
                                  static_cast<std::size_t>(height));
-  const auto drawn = [bands](int band) {
-    return bands == nullptr || (static_cast<std::size_t>(band / 6) < bands->size() &&
-                                (*bands)[static_cast<std::size_t>(band / 6)]);
-  };
   for (int y = 0; y < height; ++y) {
-    if (!drawn(y)) continue;
     const std::uint8_t* line = picture.row(y);
     for (int x = 0; x < width; ++x) {
       const std::uint32_t key = key_of(line + x * 3);
@@ -94,10 +88,6 @@ std::string encode_sixel(const RgbImage& picture, const std::vector<bool>* bands
   std::vector<char> sixels(static_cast<std::size_t>(width));
   std::vector<bool> used(colours.size());
   for (int band = 0; band < height; band += 6) {
-    if (!drawn(band)) {
-      if (band + 6 < height) out.push_back('-');
-      continue;
-    }
     std::fill(used.begin(), used.end(), false);
     for (int y = band; y < band + 6 && y < height; ++y) {
       for (int x = 0; x < width; ++x) {

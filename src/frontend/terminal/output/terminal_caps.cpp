@@ -66,9 +66,8 @@ std::optional<BlockSymbols> block_symbols_named(std::string_view name) {
 GraphicsView graphics_view_of(const TerminalCaps& caps) {
   switch (caps.graphics) {
     case GraphicsView::kAuto:
-      return caps.kitty   ? GraphicsView::kKitty
-             : caps.sixel ? GraphicsView::kSixel
-                          : GraphicsView::kText;
+      if (caps.kitty_graphics) return GraphicsView::kKitty;
+      return caps.sixel ? GraphicsView::kSixel : GraphicsView::kText;
     case GraphicsView::kKitty:
     case GraphicsView::kSixel:
     case GraphicsView::kText:

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "frontend/terminal/output/graphics/block_symbols.hpp"
-#include "frontend/terminal/output/pixels/picture_fit.hpp"
 
 namespace pcscreen::frontend::terminal {
 
@@ -34,14 +33,13 @@ struct TerminalCaps {
   // and libvterm do. Without it only ASCII characters are repeated: tmux repeats nothing else.
   bool repeat_any_character = false;
   GraphicsView graphics = GraphicsView::kAuto;
-  // The terminal shows kitty graphics images (it answered the a=q query).
-  bool kitty = false;
-  // The size of a cell in pixels, as the terminal told it; pictures go at the terminal's size
-  // where it is known, dot for dot where not.
-  CellPixels cell{};
   // The symbols picture cells are drawn with, in the blocks view and among recovered text.
   // Sextants are finer but need a font that has them (Unicode 13's legacy computing block).
   BlockSymbols block_symbols = BlockSymbols::kQuadrants;
+  bool kitty_graphics = false;  // the terminal answered the kitty graphics query
+  // The size of a cell in pixels, as the terminal reported it; 0 when it did not.
+  int cell_width = 0;
+  int cell_height = 0;
 };
 
 // The symbol set of a name the command line takes: halves, quadrants or sextants.

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/terminal/output/pixels/kitty_image.hpp"
-#include "frontend/terminal/output/pixels/picture_fit.hpp"
+#include "frontend/terminal/output/graphics/kitty_image.hpp"
+#include "frontend/terminal/output/graphics/picture_fit.hpp"
 #include "frontend/terminal/output/scroll_finder.hpp"
 #include "frontend/terminal/output/sixel.hpp"
 #include "pc/core/machine.hpp"
@@ -18,17 +18,11 @@ constexpr const char* kBeginFrame = "\x1b[?2026h";
 constexpr const char* kEndFrame = "\x1b[?2026l";
 // A frame scrolls at most this many regions before it writes the rest.
 constexpr int kMostScrolls = 3;
-// The kitty images take turns between two ids: the next picture is shown under the other one
-// before the last is deleted, so the terminal never shows the cells without a picture.
-constexpr unsigned kKittyIds[2] = {0x7063'0001, 0x7063'0002};
-// A change to a few lines goes as a strip of those lines laid over the image, each in a
-// layer above the last, under ids from this one on; past this many strips, or when more
-// than a quarter of the lines changed, the whole picture goes again and the strips go.
-constexpr unsigned kKittyStripIds = 0x7063'0010;
-constexpr std::size_t kMostKittyStrips = 8;
-constexpr int kMostStripPercent = 25;
-// A sixel image is sent whole when more than this share of its bands changed.
-constexpr int kWholeSixelPercent = 50;
+// The one image the kitty view keeps on the terminal.
+constexpr unsigned kKittyImage = 1;
+// The cell size taken where the terminal did not say its own.
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
 
 // The background most cells of the grid have: what a clear should leave. Every third cell
 // is counted, which finds the commonest as well at a third of the work.
@@ -90,9 +84,11 @@ void TerminalEncoder::resize(int cols, int rows) {
 }
 
 void TerminalEncoder::start(Showing showing) {
+  // A kitty image stays over whatever text comes after it until it is deleted.
+  if (showing_ == Showing::kKitty && showing != Showing::kKitty) {
+    writer_.out() += delete_kitty_image(kKittyImage);
+  }
   writer_.forget();
-  // A kitty image stays over the text until it is deleted.
-  delete_kitty_images();
   showing_ = showing;
   valid_ = true;
 }
@@ -275,52 +271,14 @@ void TerminalEncoder::update_blocks(const RgbImage& picture) {
 }
 
 RgbImage TerminalEncoder::fitted(const RgbImage& picture) const {
-  const PictureSize size = fitted_picture_size(caps_.cols, caps_.rows, caps_.cell);
-  if (size.width == 0 || size.height == 0) return picture;
-  return scale_box(picture, size.width, size.height);
+  const PictureFit fit =
+      fit_picture(caps_.cols, caps_.rows, caps_.cell_width > 0 ? caps_.cell_width : kCellWidth,
+                  caps_.cell_height > 0 ? caps_.cell_height : kCellHeight);
+  return scale_picture(picture, fit.width, fit.height);
 }
 
-void TerminalEncoder::update_sixel(const RgbImage& screen) {
-  RgbImage picture = fitted(screen);
-  const bool fresh = !valid_ || showing_ != Showing::kSixel;
-  if (fresh) {
-    start(Showing::kSixel);
-    writer_.clear(caps_.cols, caps_.rows, kDefaultColour);
-  } else if (picture == sixel_picture_) {
-    return;
-  }
-  // Where little changed, only the bands of six lines that did are drawn again.
-  std::vector<bool> bands;
-  const bool same_size = !fresh && picture.width() == sixel_picture_.width() &&
-                         picture.height() == sixel_picture_.height();
-  if (same_size) {
-    const int count = (picture.height() + 5) / 6;
-    int changed = 0;
-    bands.assign(static_cast<std::size_t>(count), false);
-    for (int band = 0; band < count; ++band) {
-      for (int y = band * 6; y < std::min(band * 6 + 6, picture.height()); ++y) {
-        if (!std::equal(picture.row(y), picture.row(y) + picture.row_bytes(),
-                        sixel_picture_.row(y))) {
-          bands[static_cast<std::size_t>(band)] = true;
-          ++changed;
-          break;
-        }
-      }
-    }
-    if (changed * 100 > count * kWholeSixelPercent) bands.clear();
-  }
-  writer_.place_cursor(CursorState{});
-  std::string& out = writer_.out();
-  // Sixel display mode (DECSDM) puts the image at the top left cell and never scrolls the
-  // screen for it, whatever the terminal's height in pixels; it is turned off again at once.
-  out += "\x1b[?80h";
-  out += encode_sixel(picture, bands.empty() ? nullptr : &bands);
-  out += "\x1b[?80l";
-  sixel_picture_ = std::move(picture);
-}
-
-void TerminalEncoder::update_kitty(const RgbImage& screen) {
-  RgbImage picture = fitted(screen);
+void TerminalEncoder::update_kitty(const RgbImage& full) {
+  const RgbImage picture = fitted(full);
   const bool fresh = !valid_ || showing_ != Showing::kKitty;
   if (fresh) {
     start(Showing::kKitty);
@@ -329,51 +287,66 @@ void TerminalEncoder::update_kitty(const RgbImage& screen) {
     return;
   }
   writer_.place_cursor(CursorState{});
+  // The image goes at the top left cell; the same image and placement id replace the last
+  // picture in one step.
   std::string& out = writer_.out();
-  // The lines that changed, where a strip of them can be placed (the cell height is known).
-  if (!fresh && caps_.cell.known() && kitty_strips_.size() < kMostKittyStrips &&
-      picture.width() == kitty_picture_.width() && picture.height() == kitty_picture_.height()) {
-    int first = picture.height();
-    int last = -1;
-    for (int y = 0; y < picture.height(); ++y) {
-      if (!std::equal(picture.row(y), picture.row(y) + picture.row_bytes(),
-                      kitty_picture_.row(y))) {
-        first = std::min(first, y);
-        last = y;
-      }
-    }
-    if ((last - first + 1) * 100 <= picture.height() * kMostStripPercent) {
-      RgbImage strip = RgbImage::unpainted(picture.width(), last - first + 1);
-      for (int y = first; y <= last; ++y)
-        std::copy_n(picture.row(y), picture.row_bytes(), strip.row(y - first));
-      const unsigned id = kKittyStripIds + static_cast<unsigned>(kitty_strips_.size());
-      // At the cell row the strip starts in, that many pixels down inside it.
-      out += "\x1b[";
-      out += std::to_string(first / caps_.cell.height + 1);
-      out += ";1H";
-      out += kitty_image(strip, id, first % caps_.cell.height,
-                         static_cast<int>(kitty_strips_.size()) + 1);
-      kitty_strips_.push_back(id);
-      kitty_picture_ = std::move(picture);
-      return;
-    }
-  }
-  // The image goes at the top left cell, and the cursor stays there (C=1): nothing scrolls.
-  const unsigned id = kitty_id_ == kKittyIds[0] ? kKittyIds[1] : kKittyIds[0];
   out += "\x1b[H";
-  out += kitty_image(picture, id);
-  delete_kitty_images();
-  kitty_id_ = id;
-  kitty_picture_ = std::move(picture);
+  out += encode_kitty_image(picture, kKittyImage);
+  kitty_picture_ = picture;
 }
 
-void TerminalEncoder::delete_kitty_images() {
+void TerminalEncoder::update_sixel(const RgbImage& full) {
+  const RgbImage picture = fitted(full);
+  const bool fresh = !valid_ || showing_ != Showing::kSixel;
+  if (fresh) {
+    start(Showing::kSixel);
+    writer_.clear(caps_.cols, caps_.rows, kDefaultColour);
+  } else if (picture == sixel_picture_) {
+    return;
+  }
+  writer_.place_cursor(CursorState{});
   std::string& out = writer_.out();
-  if (kitty_id_ != 0) out += kitty_delete(kitty_id_);
-  for (const unsigned strip : kitty_strips_)
-    out += kitty_delete(strip);
-  kitty_id_ = 0;
-  kitty_strips_.clear();
+  if (!fresh && update_sixel_rows(picture)) return;
+  // Sixel display mode (DECSDM) puts the image at the top left and never scrolls the screen
+  // for it, whatever the terminal's height in pixels; it is turned off again at once.
+  out += "\x1b[?80h";
+  out += encode_sixel(picture);
+  out += "\x1b[?80l";
+  sixel_picture_ = picture;
+}
+
+bool TerminalEncoder::update_sixel_rows(const RgbImage& picture) {
+  if (picture.width() != sixel_picture_.width() || picture.height() != sixel_picture_.height()) {
+    return false;
+  }
+  // The first and last lines that changed.
+  int first = -1;
+  int last = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    if (!std::equal(picture.row(y), picture.row(y) + picture.row_bytes(), sixel_picture_.row(y))) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  if (first < 0) return true;
+  // The cell rows over them: an image goes at a cell, so the part sent starts at a row's top.
+  const int cell_height = caps_.cell_height > 0 ? caps_.cell_height : kCellHeight;
+  const int top_row = first / cell_height;
+  const int end_row = last / cell_height + 1;
+  const int top = top_row * cell_height;
+  const int bottom = std::min(end_row * cell_height, picture.height());
+  // Outside sixel display mode the cursor goes below the image, which scrolls the screen
+  // when that is past its last row; and a part of more than half the picture saves little.
+  if (end_row >= caps_.rows || 2 * (bottom - top) > picture.height()) return false;
+  RgbImage part = RgbImage::unpainted(picture.width(), bottom - top);
+  for (int y = top; y < bottom; ++y)
+    std::copy_n(picture.row(y), picture.row_bytes(), part.row(y - top));
+  std::string& out = writer_.out();
+  out += "\x1b[" + std::to_string(top_row + 1) + "H";
+  out += encode_sixel(part);
+  writer_.forget();  // the cursor is wherever the image left it
+  sixel_picture_ = picture;
+  return true;
 }
 
 }  // namespace pcscreen::frontend::terminal
