@@ -2,10 +2,7 @@
 // The kitty and sixel views at the terminal's size in pixels: the bytes read back to pixels
 // equal the renderer's frame scaled by the documented filter to the size the cells give.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +12,6 @@
 #include "frontend/render/renderer.hpp"
 #include "frontend/terminal/output/graphics/kitty_image.hpp"
 #include "frontend/terminal/output/graphics/picture_fit.hpp"
-#include "frontend/terminal/output/graphics/zlib_stream.hpp"
 #include "frontend/terminal/output/sixel.hpp"
 #include "frontend/terminal/output/terminal_encoder.hpp"
 #include "host/session.hpp"
@@ -160,33 +156,6 @@ TEST(PixelProtocols, Base64IsTheStandardOne) {
   for (const Case c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
                        Case{"foob", "Zm9vYg=="}, Case{"\xff\xfe\xfd", "//79"}}) {
     EXPECT_EQ(base64(c.bytes), c.text) << c.bytes;
-  }
-}
-
-// The browser build's streams: stored blocks, which zlib reads back to the same bytes, at
-// the sizes around a block's limit of 65535 bytes; the native one compresses.
-TEST(PixelProtocols, ZlibStreamsReadBackToTheirBytes) {
-  for (const std::size_t size : {0, 1, 65'534, 65'535, 65'536, 200'000}) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-      bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-    for (const bool stored : {true, false}) {
-      const std::string stream =
-          stored ? zlib_stored_stream(bytes.data(), size) : zlib_stream(bytes.data(), size);
-      std::vector<std::uint8_t> back(size + 1);
-      uLongf length = static_cast<uLongf>(back.size());
-      ASSERT_EQ(uncompress(back.data(), &length, reinterpret_cast<const Bytef*>(stream.data()),
-                           static_cast<uLong>(stream.size())),
-                Z_OK)
-          << size << (stored ? " stored" : " compressed");
-      back.resize(length);
-      EXPECT_TRUE(back == bytes) << size << (stored ? " stored" : " compressed");
-      // Five bytes of header per block of at most 65535, two before and four after them all.
-      if (stored) {
-        EXPECT_EQ(stream.size(), size + 6 + 5 * std::max<std::size_t>(1, (size + 65'534) / 65'535))
-            << size;
-      }
-    }
   }
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/graphics/kitty_image.hpp"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <vector>
-
-#include "frontend/terminal/output/graphics/zlib_stream.hpp"
 
 namespace pcscreen::frontend::terminal {
 namespace {
@@ -13,7 +13,16 @@ constexpr std::size_t kChunk = 4096;  // the protocol's largest payload per comm
 
 // The picture's RGB bytes, row by row, in a zlib stream.
 std::string compressed(const RgbImage& picture) {
-  return zlib_stream(picture.bytes().data(), picture.bytes().size());
+  const auto size = static_cast<uLong>(picture.width()) * static_cast<uLong>(picture.height()) * 3;
+  uLongf packed = compressBound(size);
+  std::string out(packed, '\0');
+  // Level 1: a screen's flat colours pack almost as small as at level 6, at a fraction of
+  // the time.
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &packed, picture.row(0), size, 1) != Z_OK) {
+    return {};
+  }
+  out.resize(packed);
+  return out;
 }
 
 }  // namespace
