@@ -30,7 +30,7 @@ RunLoop::RunLoop(host::Session& session, FrontEnd& front_end, WallClock& clock,
       front_end_(front_end),
       clock_(clock),
       settings_(settings),
-      ticks_(clock.now()) {}
+      ticks_(clock.now(), settings.stall_catch_up_ticks) {}
 
 RunLoop::~RunLoop() {
   detach();
@@ -56,7 +56,7 @@ void RunLoop::detach() {
 
 int RunLoop::run(const Application& application) {
   const Clock::time_point start = clock_.now();
-  ticks_ = WallClockTicks(start);
+  ticks_ = WallClockTicks(start, settings_.stall_catch_up_ticks);
   ticks_at_last_event_ = 0;
   last_present_ = start - settings_.busy_present_interval;
   last_read_ = last_present_;
@@ -115,9 +115,10 @@ bool RunLoop::feed_pending() {
 }
 
 void RunLoop::deliver_due_tick() {
-  if (ticks_.take_due(clock_.now())) {
+  // Normally one tick; after a stall, each of the missed ticks the catch-up keeps.
+  const Clock::time_point now = clock_.now();
+  while (ticks_.take_due(now))
     session_.machine().request_hardware_interrupt(pc::TimerBios::kVector);
-  }
 }
 
 void RunLoop::present() {

@@ -33,6 +33,11 @@ struct RunLoopSettings {
   // Two key polls that find nothing, this close together in virtual time, mean the
   // application does nothing but wait for input: the second poll then waits for it.
   std::uint64_t idle_poll_gap_virtual_ns = 500'000;
+  // Ticks missed in a stall that are still delivered when the loop looks again (all at once);
+  // beyond them the late tick stands for the rest. A terminal keeps none, as a PC with its
+  // interrupts held loses them; a browser tab, whose timers are slowed while it is hidden,
+  // keeps a few seconds' worth.
+  unsigned stall_catch_up_ticks = 0;
 };
 
 // Runs a host application in real time: timer ticks follow the wall clock, and whenever the

@@ -93,6 +93,36 @@ TEST(RunLoop, AStallDeliversOneLateTickNotABurst) {
   EXPECT_LT(loop.ticks_delivered(), ticks_within(32s) / 4);
 }
 
+TEST(RunLoop, AStallKeepsTheMissedTicksTheCatchUpAllowsAndTheBiosCountsEach) {
+  struct Case {
+    Clock::duration stall;
+    std::uint64_t expected;  // ticks delivered by the key at 1 s + stall + 1 s
+  };
+  constexpr unsigned kCatchUp = 91;  // five seconds' worth
+  // Within the catch-up nothing is lost; past it, the late tick and the catch-up's stand for
+  // the stall, and the clock runs on from the wake-up.
+  for (const Case c : {Case{3s, ticks_within(5s)},
+                       Case{30s, ticks_within(1s) + 1 + kCatchUp + ticks_within(1s)}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "stall " << std::chrono::duration_cast<std::chrono::seconds>(c.stall).count()
+                 << " s");
+    host::Session session;
+    SteppedClock clock;
+    ScriptedFrontEnd front_end(clock,
+                               {{1s, TextInput{"a"}, c.stall}, {2s + c.stall, KeyPress{"Alt+X"}}});
+    RunLoopSettings settings;
+    settings.stall_catch_up_ticks = kCatchUp;
+    RunLoop loop(session, front_end, clock, settings);
+    const std::uint32_t bios_before = session.machine().ticks();
+    KeyReader reader;
+    loop.run([&reader](host::Session& s) { return reader(s); });
+    EXPECT_GE(loop.ticks_delivered(), c.expected - 1);
+    EXPECT_LE(loop.ticks_delivered(), c.expected + 1);
+    // Every caught-up tick went through the timer interrupt: none merged with another.
+    EXPECT_EQ(session.machine().ticks() - bios_before, loop.ticks_delivered());
+  }
+}
+
 TEST(RunLoop, VirtualTimeRaisesNoTickWhileTheLoopRuns) {
   host::Session session;
   SteppedClock clock;  // stands still: no tick is ever due
