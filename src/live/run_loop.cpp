@@ -7,6 +7,7 @@
 #include "pc/core/machine.hpp"
 #include "pc/core/timer_bios.hpp"
 #include "pc/keyboard/input_exhausted.hpp"
+#include "pcscreen/function_codes.hpp"
 
 namespace pcscreen::live {
 
@@ -128,6 +129,11 @@ void RunLoop::deliver_due_tick() {
     session_.machine().request_hardware_interrupt(pc::TimerBios::kVector);
 }
 
+bool RunLoop::in_driver_key_wait() {
+  const host::Client& client = session_.client();
+  return client.in_call() && !client.last_frame().empty() && client.last_frame()[0] == FN_GET_KEY;
+}
+
 Clock::time_point RunLoop::input_deadline(bool blocked) {
   pc::Machine& machine = session_.machine();
   const std::uint32_t every = settings_.blocked_wake_ticks;
@@ -196,7 +202,7 @@ bool RunLoop::on_key_read(bool wait) {
   deliver_due_tick();
   if (wait || idle_poll) {
     present_if_whole(DriverMoment::kWaitingForInput);
-    read_input(input_deadline(wait));
+    read_input(input_deadline(wait || (idle_poll && in_driver_key_wait())));
   } else if (busy_read_due(clock_.now())) {
     if (busy_present_due(clock_.now())) present_if_whole(DriverMoment::kWaitingForInput);
     read_input(clock_.now());

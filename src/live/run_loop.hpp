@@ -38,7 +38,8 @@ struct RunLoopSettings {
   // interrupts held loses them; a browser tab, whose timers are slowed while it is hidden,
   // keeps a few seconds' worth.
   unsigned stall_catch_up_ticks = 0;
-  // While the application is blocked in a key read and no program hooks the timer, a tick
+  // While the application is blocked in a key read (the BIOS's, or the driver's key wait) and
+  // no program hooks the timer, a tick
   // changes nothing but the count and what the front end shows for it. A front end that shows
   // a change only every few ticks (the cursor's phase) sets how many: the wait for input then
   // lasts until the BIOS count reaches the next multiple of them, and the ticks in between
@@ -104,6 +105,9 @@ class RunLoop final : public InputSink {
   // Until when a wait for input may last: the next tick, or for a blocked read the next tick
   // the front end shows a change at.
   Clock::time_point input_deadline(bool blocked);
+  // Whether the keyboard is polled from the driver's own key wait (which, with a mouse, polls
+  // the keys and the buttons in turn): only input ends it, the timer's count never does.
+  bool in_driver_key_wait();
   // Feeds the queue; true if anything went in.
   bool feed_pending();
   void present();

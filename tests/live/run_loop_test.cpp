@@ -129,13 +129,17 @@ TEST(RunLoop, ABlockedReadWakesOnTheFrontEndsBeatUnlessAProgramHooksTheTimer) {
     const char* what;
     std::uint32_t beat;  // RunLoopSettings::blocked_wake_ticks
     bool hook;           // the program puts its own routine on 1Ch
+    bool mouse;          // the driver's key wait polls the keys and the mouse in turn
     std::uint32_t woken_every;
   };
-  for (const Case c :
-       {Case{"every tick by default", 1, false, 1}, Case{"on the cursor's beat", 4, false, 4},
-        Case{"every tick for a program's timer hook", 4, true, 1}}) {
+  for (const Case c : {Case{"every tick by default", 1, false, false, 1},
+                       Case{"on the cursor's beat", 4, false, false, 4},
+                       Case{"on the beat, the driver polling keys and mouse", 4, false, true, 4},
+                       Case{"every tick for a program's timer hook", 4, true, false, 1}}) {
     SCOPED_TRACE(c.what);
-    host::Session session;
+    pc::MachineConfig config;
+    config.mouse_buttons = c.mouse ? 2 : 0;
+    host::Session session(config);
     SteppedClock clock;
     ScriptedFrontEnd front_end(clock, {{10s, KeyPress{"Alt+X"}}});
     RunLoopSettings settings;
@@ -151,7 +155,11 @@ TEST(RunLoop, ABlockedReadWakesOnTheFrontEndsBeatUnlessAProgramHooksTheTimer) {
                            machine.bind_firmware_interrupt(
                                "program's tick hook", [&](platform::Regs&) { ++hooked_ticks; }));
       }
-      return reader(s);
+      if (!c.mouse) return reader(s);
+      s.client().init("M");
+      while (s.client().get_key() != kAltX) {
+      }
+      return 0;
     });
     // The time is kept whatever the beat: every tick went through the timer interrupt.
     EXPECT_EQ(loop.ticks_delivered(), ticks_within(10s));
