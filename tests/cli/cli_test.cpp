@@ -145,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"demo", "--scale", "two"}, "--scale"},
         UsageCase{{"demo", "--text", "--ansi"}, "--text"},
         UsageCase{{"demo", "--png", "a.png", "--no-png"}, "--png"},
-        UsageCase{{"testcard", "--graphics", "--adapter", "ega"}, "mode 12h"}));
+        UsageCase{{"testcard", "--graphics", "--adapter", "ega"}, "mode 12h"},
+        UsageCase{{"edit", "--graphics", "pixels"}, "--graphics"},
+        UsageCase{{"run", "--blocks", "octants"}, "--blocks"}));
 
 TEST(CliDemo, PrintsThePlainScreenWhenNotATerminal) {
   const CliRun r = run({"demo", "--no-png"});

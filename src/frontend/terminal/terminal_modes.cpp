@@ -20,7 +20,9 @@ std::string enter_sequence(bool mouse) {
   std::string bytes = std::string(kAlternateScreenOn) + kClear;
   if (mouse) bytes += protocol::kEnableMouse;
   return bytes + std::string(protocol::kEnableBracketedPaste) +
-         std::string(protocol::kQueryKittyFlags) + std::string(protocol::kQueryPrimaryAttributes);
+         std::string(protocol::kQueryKittyFlags) + std::string(protocol::kQueryKittyGraphics) +
+         std::string(protocol::kQueryCellPixels) + std::string(protocol::kQueryAreaPixels) +
+         std::string(protocol::kQueryPrimaryAttributes);
 }
 
 std::string motion_sequence(bool on) {

@@ -225,7 +225,7 @@ bool close_to(const RgbImage& a, const RgbImage& b) {
   return true;
 }
 
-TEST(GraphicsInATerminal, SixelSendsThePictureDotForDotWhenItChanges) {
+TEST(GraphicsInATerminal, SixelSendsThePictureDotForDotAndThenTheRowsThatChanged) {
   GraphicsScreen s;
   TerminalEncoder encoder(TerminalCaps{ColourDepth::kTrueColour, true, 80, 30});
   const std::string first = encoder.update(s.session.machine());
@@ -236,10 +236,34 @@ TEST(GraphicsInATerminal, SixelSendsThePictureDotForDotWhenItChanges) {
   EXPECT_TRUE(first.find("\x1b\\\x1b[?80l") != std::string::npos);
   EXPECT_EQ(encoder.update(s.session.machine()), "");
 
-  ASSERT_EQ(s.session.client().xor_band(0, 0, 64, 8), 0);
-  const std::optional<RgbImage> changed = decode_sixel(encoder.update(s.session.machine()));
-  ASSERT_TRUE(changed.has_value());
-  EXPECT_TRUE(close_to(*changed, picture_of(s.session)));
+  // A change sends the cell rows over it alone, placed at their first row; one at the last
+  // row sends the whole image in sixel display mode, since an image there would scroll.
+  struct Change {
+    int x, y, width, height;
+    int top_row;  // the first cell row sent, or -1 for the whole image
+  };
+  RgbImage terminal = *shown;  // what the terminal shows, the parts painted over it
+  for (const Change c : {Change{0, 0, 64, 8, 0}, Change{400, 300, 16, 16, 18},
+                         Change{100, 470, 40, 10, -1}, Change{0, 0, 64, 8, 0}}) {
+    ASSERT_EQ(s.session.client().xor_band(c.x, c.y, c.width, c.height), 0);
+    const std::string bytes = encoder.update(s.session.machine());
+    const std::optional<RgbImage> part = decode_sixel(bytes);
+    ASSERT_TRUE(part.has_value());
+    if (c.top_row < 0) {
+      EXPECT_NE(bytes.find("\x1b[?80h\x1bP"), std::string::npos) << c.y;
+      terminal = *part;
+    } else {
+      EXPECT_NE(bytes.find("\x1b[" + std::to_string(c.top_row + 1) + "H\x1bP"), std::string::npos)
+          << c.y;
+      EXPECT_EQ(bytes.find("\x1b[?80h"), std::string::npos) << c.y;
+      EXPECT_LT(bytes.size(), first.size() / 10) << c.y;
+      for (int y = 0; y < part->height(); ++y) {
+        for (int x = 0; x < part->width(); ++x)
+          terminal.set(x, c.top_row * 16 + y, part->at(x, y));
+      }
+    }
+    EXPECT_TRUE(close_to(terminal, picture_of(s.session))) << c.y;
+  }
 }
 
 TEST(GraphicsInATerminal, LeavingGraphicsRepaintsTheText) {

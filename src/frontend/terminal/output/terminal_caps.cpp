@@ -66,9 +66,9 @@ std::optional<BlockSymbols> block_symbols_named(std::string_view name) {
 GraphicsView graphics_view_of(const TerminalCaps& caps) {
   switch (caps.graphics) {
     case GraphicsView::kAuto:
+      if (caps.kitty_graphics) return GraphicsView::kKitty;
       return caps.sixel ? GraphicsView::kSixel : GraphicsView::kText;
     case GraphicsView::kKitty:
-      return GraphicsView::kText;  // not spoken yet
     case GraphicsView::kSixel:
     case GraphicsView::kText:
     case GraphicsView::kBlocks:

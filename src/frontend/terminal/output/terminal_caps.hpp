@@ -36,6 +36,10 @@ struct TerminalCaps {
   // The symbols picture cells are drawn with, in the blocks view and among recovered text.
   // Sextants are finer but need a font that has them (Unicode 13's legacy computing block).
   BlockSymbols block_symbols = BlockSymbols::kQuadrants;
+  bool kitty_graphics = false;  // the terminal answered the kitty graphics query
+  // The size of a cell in pixels, as the terminal reported it; 0 when it did not.
+  int cell_width = 0;
+  int cell_height = 0;
 };
 
 // The symbol set of a name the command line takes: halves, quadrants or sextants.
