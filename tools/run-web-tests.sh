@@ -11,7 +11,12 @@ export NODE_PATH=/usr/share/nodejs
 if [ ! -w /usr/share/emscripten/cache ]; then
   export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/emscripten"
 fi
-cmake --preset web -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
+# ccache, where it is installed, serves a repeated build.
+launchers=()
+if command -v ccache >/dev/null; then
+  launchers=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake --preset web "${launchers[@]}" >/dev/null
 cmake --build --preset web -j "$(nproc)"
 node web/tools/stage.mjs build/web
 cd web

@@ -251,6 +251,32 @@ test('leaving the page with unsaved edits asks first; after a save it does not',
   await page.close();
 });
 
+test('changing what runs while the editor has unsaved edits asks first; no keeps the text', async () => {
+  const { page } = await openPage('?app=edit');
+  await page.focus('#screen');
+  await typeLetters(page, 'xyz');
+  await page.waitForFunction(() => window.pcscreenPage.live.bridge.screenText?.includes('xyz'));
+  const asked = [];
+  let answer = false;
+  page.on('dialog', async (dialog) => {
+    asked.push(dialog.type());
+    await (answer ? dialog.accept() : dialog.dismiss());
+  });
+  await page.evaluate(() => { window.pcscreenPage.live.marked = true; });
+  await page.select('#adapter', 'ega');
+  assert.deepEqual(asked, ['confirm']);
+  assert.equal(await page.$eval('#adapter', (e) => e.value), 'vga', 'the control is put back');
+  assert.ok(await page.evaluate(() => window.pcscreenPage.live.marked), 'the same run goes on');
+  assert.ok(await page.evaluate(() => window.pcscreenPage.live.bridge.screenText.includes('xyz')));
+  answer = true;
+  await page.select('#adapter', 'ega');
+  assert.deepEqual(asked, ['confirm', 'confirm']);
+  await page.waitForFunction(() => window.pcscreenPage.live?.view.draws > 0 &&
+    !window.pcscreenPage.live.bridge.screenText?.includes('xyz'), { timeout: 10000 });
+  assert.match(page.url(), /adapter=ega/);
+  await page.close();
+});
+
 test('a set-up the PC cannot show says why over the picture, and the next one runs', async () => {
   const { page } = await openPage('?app=demo');
   await page.select('#adapter', 'cga');
