@@ -66,5 +66,15 @@ TEST(GraphicsReplies, AreTakenInAndNeverTyped) {
   }
 }
 
+// Alt with '_' begins what looks like a reply; the next ESC that is not the reply's end shows
+// it was none, so the key and what follows come at once, with nothing left to wait for.
+TEST(GraphicsReplies, AltUnderscoreBeforeASequenceIsTypedAtOnce) {
+  TerminalInputParser parser;
+  Events out;
+  parser.feed("\x1b_\x1b[Ax", live::Clock::time_point{}, out);
+  EXPECT_EQ(describe(out), describe({K("Alt+_"), K("Up"), T("x")}));
+  EXPECT_FALSE(parser.pending_deadline().has_value());
+}
+
 }  // namespace
 }  // namespace pcscreen::frontend::terminal::test

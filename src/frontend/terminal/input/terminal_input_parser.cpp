@@ -343,12 +343,15 @@ std::optional<std::size_t> TerminalInputParser::parse_apc(std::string_view data,
   // An application program command (ESC _ ... ST): the kitty graphics protocol's replies. One
   // whose end has not come is waited for, up to a length no reply has; at the input's end,
   // or past that length, ESC _ is Alt with '_' and what follows is typed.
+  // A reply holds no ESC but that of its ST, so an ESC followed by anything else means this
+  // was no reply: the key and the sequence after it are taken at once, not after the wait.
   constexpr std::size_t kMaxApc = 512;
-  const std::size_t end = data.find("\x1b\\", 2);
-  if (end == std::string_view::npos) {
+  const std::size_t end = data.find('\x1b', 2);
+  if (end == std::string_view::npos || end + 1 == data.size()) {
     if (final || data.size() > kMaxApc) return std::nullopt;
     return kNeedMore;
   }
+  if (data[end + 1] != '\\') return std::nullopt;
   const std::string_view body = data.substr(2, end - 2);
   if (body.starts_with("Gi=31") && body.find(";OK") != std::string_view::npos) {
     features_.kitty_graphics = true;
