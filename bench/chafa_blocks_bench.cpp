@@ -10,6 +10,8 @@
 //   symbol chosen exactly.
 // - text: the recovered-text view, one terminal cell for each character cell (80 x 25 or
 //   80 x 30 of the larger terminal), pictures among it as blocks.
+// - kitty: the kitty graphics view with cells of 10 x 20 pixels, for scale (a change sends
+//   the whole image again).
 // Each iteration is one full frame (the PC's picture read and rendered too, on our side;
 // chafa is handed the rendered picture). The counters: bytes of a full frame, bytes of the
 // frame after one character cell of the screen changed (its 8 x 16 dots inverted), and, for
@@ -223,7 +225,9 @@ void encoder_frames(benchmark::State& state, GraphicsView view) {
                                        .cols = cols,
                                        .rows = rows,
                                        .repeat_any_character = true,
-                                       .graphics = view});
+                                       .graphics = view,
+                                       .cell_width = 10,
+                                       .cell_height = 20});
   std::size_t bytes = 0;
   for (auto _ : state) {
     encoder.invalidate();
@@ -270,6 +274,9 @@ void blocks_frames(benchmark::State& state) {
 void text_frames(benchmark::State& state) {
   encoder_frames(state, GraphicsView::kText);
 }
+void kitty_frames(benchmark::State& state) {
+  encoder_frames(state, GraphicsView::kKitty);
+}
 
 // Frame 0 the editor, 1 the test card; then the terminal's columns and rows.
 void sizes(benchmark::internal::Benchmark* bench) {
@@ -284,5 +291,6 @@ void sizes(benchmark::internal::Benchmark* bench) {
 BENCHMARK(chafa_frames)->Apply(sizes);
 BENCHMARK(blocks_frames)->Apply(sizes);
 BENCHMARK(text_frames)->Apply(sizes);
+BENCHMARK(kitty_frames)->Apply(sizes);
 
 }  // namespace

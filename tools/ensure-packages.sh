@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libcli11-dev pkg-config
+  libpng-dev libcli11-dev pkg-config zlib1g-dev
   python3 console-setup-linux
   tmux procps libvterm-dev libncurses-dev libsdl2-dev
   clang libclang-rt-14-dev  # the fuzz preset: clang with libFuzzer and the sanitizers

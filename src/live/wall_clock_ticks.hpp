@@ -20,7 +20,9 @@ class WallClockTicks {
       : start_(start), catch_up_(catch_up) {}
 
   // The moment the next tick falls due.
-  Clock::time_point next_due() const { return start_ + offset(index_ + 1); }
+  Clock::time_point next_due() const { return due(1); }
+  // The moment the nth tick from now falls due (the first is next_due()).
+  Clock::time_point due(std::uint64_t n) const { return start_ + offset(index_ + n); }
   // True when a tick is due at `now`; the tick then counts as delivered.
   bool take_due(Clock::time_point now);
   // Ticks taken so far.

@@ -2,6 +2,7 @@
 // One command-line vocabulary: the same options, values and checks in `pcscreen edit`,
 // `pcscreen run` and the library's ready-made main (C and C++), in one table.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -25,7 +26,8 @@ struct Outcome {
 
 // The tool's command in a shell, standard input from /dev/null, standard error kept.
 Outcome run_tool(const std::vector<std::string>& args, const std::string& environment = "") {
-  const std::string err_path = ::testing::TempDir() + "/vocabulary_err.txt";
+  const std::string err_path =
+      ::testing::TempDir() + "/vocabulary_err-" + std::to_string(::getpid()) + ".txt";
   std::string command = environment + "'" + PCSCREEN_TOOL + "'";
   for (const std::string& arg : args)
     command += " '" + arg + "'";

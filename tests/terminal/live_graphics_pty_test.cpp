@@ -68,6 +68,8 @@ TEST(LiveGraphics, AKittyTerminalGetsThePictureAtItsCellSize) {
     ASSERT_TRUE(read.picture) << c.name;
     EXPECT_EQ(read.picture->width(), c.width) << c.name;
     EXPECT_EQ(read.picture->height(), c.height) << c.name;
+    // The image is deleted when the terminal is given back.
+    EXPECT_NE(sent.find("\x1b_Ga=d,d=I,i=1", sent.find("\x1b_Ga=T")), std::string::npos) << c.name;
   }
 }
 

@@ -84,6 +84,7 @@ void TerminalFrontEnd::switch_modes(const TerminalModes& modes) {
   both.motion = modes.motion || modes_.motion;
   both.kitty_keyboard = modes.kitty_keyboard || modes_.kitty_keyboard;
   both.modify_other_keys = modes.modify_other_keys || modes_.modify_other_keys;
+  both.kitty_graphics = modes.kitty_graphics || modes_.kitty_graphics;
   restore_.set_leave(leave_sequence(both));
   std::string bytes;
   if (modes.motion != modes_.motion) bytes += motion_sequence(modes.motion);
@@ -224,6 +225,7 @@ void TerminalFrontEnd::choose_keyboard_protocol() {
   TerminalModes modes = modes_;
   modes.kitty_keyboard = kitty_;
   modes.modify_other_keys = !kitty_;
+  modes.kitty_graphics = features.kitty_graphics;
   switch_modes(modes);
   int cell_width = features.cell_width;
   int cell_height = features.cell_height;

@@ -3,6 +3,7 @@
 
 #include "frontend/web/page_frame.hpp"
 #include "frontend/web/web_front_end.hpp"
+#include "frontend/window/monitor_blink.hpp"
 #include "host/session.hpp"
 #include "live/run_loop.hpp"
 #include "live/wall_clock.hpp"
@@ -19,6 +20,9 @@ PageRunEnd run_session_on_page(host::Session& session, const live::Application& 
   constexpr unsigned kOneMinuteOfTicks = 1092;
   live::RunLoopSettings settings;
   settings.stall_catch_up_ticks = kOneMinuteOfTicks;
+  // Blocked in a key read, the program sees no tick: the page wakes only when the cursor's
+  // phase turns (blinking characters turn on the same beat).
+  settings.blocked_wake_ticks = window::kCursorPhaseTicks;
   live::RunLoop loop(session, front_end, clock, settings);
   const int status = loop.run(application);
   if (loop.input_ended()) return {.status = status, .stopped = true};

@@ -38,11 +38,15 @@ struct ChoiceCase {
 };
 
 std::string shown(const BlockCell& cell) {
+  // Appended piece by piece: `"(" + std::string` is an insert GCC 12 misreads (-Wrestrict).
   const auto rgb = [](Rgb c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    std::string text("(");
+    text.append(std::to_string(c.r)).append(",").append(std::to_string(c.g)).append(",");
+    return text.append(std::to_string(c.b)).append(")");
   };
-  return "U+" + std::to_string(static_cast<unsigned>(cell.symbol)) + " " + rgb(cell.fg) + " on " +
-         rgb(cell.bg);
+  std::string text("U+");
+  text.append(std::to_string(static_cast<unsigned>(cell.symbol))).append(" ");
+  return text.append(rgb(cell.fg)).append(" on ").append(rgb(cell.bg));
 }
 
 TEST(BlockSymbols, EachCellTakesTheClosestSymbolAndColours) {

@@ -328,3 +328,26 @@ test('full screen holds the picture alone, whole-number scaled, with the PC\'s k
   assert.deepEqual((await look()).locks, [['Escape', 'KeyW', 'KeyN', 'KeyT', 'Tab'], null]);
   await page.close();
 });
+
+test('run() on a canvas refuses a JavaScript program and a wrong name clearly, and the page runs on', async () => {
+  const { page } = await openPage('?app=keys');
+  const refusals = await page.evaluate(async () => {
+    const { run } = await import('./lib/live.js');
+    const canvas = document.createElement('canvas');
+    const refusal = async (app) => {
+      try {
+        await run(canvas, app);
+        return null;
+      } catch (e) {
+        return { name: e.name, message: e.message };
+      }
+    };
+    return { program: await refusal(async () => 0), name: await refusal('tetris') };
+  });
+  assert.equal(refusals.program?.name, 'TypeError');
+  assert.match(refusals.program.message, /runs headless .*compiled against the library/);
+  assert.equal(refusals.name?.name, 'TypeError');
+  assert.match(refusals.name.message, /one of demo, testcard, keys, edit/);
+  assert.equal(await page.evaluate(() => window.pcscreenPage.live.finished), false);
+  await page.close();
+});

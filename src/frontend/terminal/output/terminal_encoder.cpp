@@ -18,8 +18,6 @@ constexpr const char* kBeginFrame = "\x1b[?2026h";
 constexpr const char* kEndFrame = "\x1b[?2026l";
 // A frame scrolls at most this many regions before it writes the rest.
 constexpr int kMostScrolls = 3;
-// The one image the kitty view keeps on the terminal.
-constexpr unsigned kKittyImage = 1;
 // The cell size taken where the terminal did not say its own.
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;

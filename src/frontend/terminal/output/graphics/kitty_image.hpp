@@ -15,6 +15,9 @@ namespace pcscreen::frontend::terminal {
 // terminal sends no reply (q=2).
 std::string encode_kitty_image(const RgbImage& picture, unsigned id);
 
+// The id of the one image the kitty view keeps on the terminal.
+inline constexpr unsigned kKittyImage = 1;
+
 // The command that removes image `id` and its placements from the terminal.
 std::string delete_kitty_image(unsigned id);
 
