@@ -8,6 +8,7 @@
 #include "apps/edit/screen.hpp"
 #include "apps/edit/window_memory.hpp"
 #include "edit_fixture.hpp"
+#include "frontend/render/recovery/screen_text.hpp"
 #include "host/host_memory.hpp"
 
 namespace pcscreen::apps::edit {
@@ -154,6 +155,27 @@ INSTANTIATE_TEST_SUITE_P(Views, PictureKey,
                          [](const ::testing::TestParamInfo<PictureKeyCase>& param_info) {
                            return param_info.param.name;
                          });
+
+// The text dump of the graphics screen reads the note back as text; the picture's cells, which
+// are no glyph, come out as spaces in the colour of their top left dot.
+TEST(PictureWindow, ItsNoteReadsBackAsTextAndThePictureAsSpaces) {
+  TempFolder folder;
+  const std::string file = folder.file("p.txt");
+  write_bytes(file, "under the picture\n");
+  const EditRun run = run_editor(file, "key Alt+V\nkey i\n");
+  const frontend::DisplayHardware hardware = frontend::display_hardware_of(run.session->machine());
+  ASSERT_FALSE(run.picture().text.has_value()) << "the picture is in the graphics mode";
+  const std::optional<frontend::TextScreen> text = frontend::screen_text(hardware);
+  ASSERT_TRUE(text.has_value());
+  const std::string plain = frontend::plain_text(*text);
+  EXPECT_NE(plain.find("FN_DRAW_IMAGE"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("Press a key."), std::string::npos) << plain;
+  // The middle of the logo, above the note: rings of colour, no character.
+  const frontend::ScreenCell& logo = text->at(40, 9);
+  EXPECT_EQ(logo.code, 0x20);
+  EXPECT_EQ(logo.foreground, logo.background);
+  EXPECT_NE(logo.background, text->at(0, 9).background) << "the logo's colour, not the page's";
+}
 
 TEST(PopupWindow, WithoutRoomForItsRecordItShowsNothingAndSaysSo) {
   host::Session session(testing::editor_machine());
