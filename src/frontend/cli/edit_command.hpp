@@ -35,6 +35,8 @@ class EditCommand {
   HeadlessOptions headless_;
   int scale_ = 1;
   std::string save_keys_;
+  std::string record_;
+  std::string dump_screen_;
   bool window_ = false;
   bool aspect_ = false;
   bool quiet_ = false;
