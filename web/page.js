@@ -10,7 +10,7 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 const controls = { app: $('app'), adapter: $('adapter'), rows: $('rows'), options: $('options') };
 const speaker = new Speaker();
-const state = { live: null, file: null, handle: null, savedTime: 0, edited: false, saves: [] };
+const state = { live: null, file: null, handle: null, savedTime: 0, edited: false, saves: [], chosen: null };
 window.pcscreenPage = state;  // for the page's tests: the live run and what was saved
 
 function fromUrl() {
@@ -34,9 +34,37 @@ function showMessage(text) {
   $('message').classList.toggle('shown', Boolean(text));
 }
 
+// The controls' values of the run that is on the page, to put back when a change is refused.
+function readControls() {
+  const values = { aspect: $('aspect').checked };
+  for (const [name, control] of Object.entries(controls)) values[name] = control.value;
+  return values;
+}
+
+function putBackControls() {
+  if (!state.chosen) return;
+  for (const [name, control] of Object.entries(controls)) control.value = state.chosen[name];
+  $('aspect').checked = state.chosen.aspect;
+}
+
+function hasUnsavedEdits() {
+  return state.live?.app === 'edit' && !state.live.finished && state.edited;
+}
+
+// A new run replaces the editor and its text: with edits not yet saved, the user is asked first,
+// and a refusal leaves the run and the controls as they were.
+function mayReplaceTheRun() {
+  if (!hasUnsavedEdits()) return true;
+  if (window.confirm('The editor has changes that are not saved. Start the new run and lose them?'))
+    return true;
+  putBackControls();
+  return false;
+}
+
 async function start() {
   // The run being replaced ends without a message.
   state.live = null;
+  state.chosen = readControls();
   toUrl();
   showMessage('');
   const app = controls.app.value;
@@ -72,10 +100,15 @@ async function deliverSave(force = false) {
   const name = live.path.replace(/^.*\//, '');
   state.saves.push({ name, bytes: saved.bytes });
   if (state.handle?.createWritable) {
-    const writable = await state.handle.createWritable();
-    await writable.write(saved.bytes);
-    await writable.close();
-    return;
+    try {
+      const writable = await state.handle.createWritable();
+      await writable.write(saved.bytes);
+      await writable.close();
+      return;
+    } catch {
+      // No permission to write the file (refused, or asked for without a gesture): the save
+      // comes as a download instead, so it is never lost.
+    }
   }
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([saved.bytes], { type: 'application/octet-stream' }));
@@ -85,13 +118,16 @@ async function deliverSave(force = false) {
 }
 
 async function openFile(file, handle = null) {
+  if (!mayReplaceTheRun()) return;
   state.file = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
   state.handle = handle;
   controls.app.value = 'edit';
   await start();
 }
 
-for (const control of [...Object.values(controls), $('aspect')]) control.addEventListener('change', start);
+for (const control of [...Object.values(controls), $('aspect')]) {
+  control.addEventListener('change', () => { if (mayReplaceTheRun()) start(); });
+}
 $('aspect').addEventListener('change', () => state.live?.view.setAspect($('aspect').checked));
 $('fullscreen').addEventListener('click', () => state.live?.view.fullScreen());
 $('mute').addEventListener('click', () => {
@@ -108,7 +144,11 @@ $('file').addEventListener('click', async (e) => {
   e.preventDefault();
   try {
     const [handle] = await window.showOpenFilePicker();
-    await openFile(await handle.getFile(), handle);
+    // Asked while the picker's gesture still counts, so that saves can go back into the file.
+    const permission = handle.requestPermission
+      ? await handle.requestPermission({ mode: 'readwrite' }).catch(() => 'denied')
+      : 'granted';
+    await openFile(await handle.getFile(), permission === 'granted' ? handle : null);
   } catch { /* the user cancelled */ }
 });
 $('file').addEventListener('change', (e) => { if (e.target.files[0]) openFile(e.target.files[0]); });
@@ -127,7 +167,7 @@ for (const type of ['pointerdown', 'keydown']) {
 }
 canvas.addEventListener('pcscreen-frame', () => deliverSave());
 window.addEventListener('beforeunload', (e) => {
-  if (state.live?.app === 'edit' && !state.live.finished && state.edited) {
+  if (hasUnsavedEdits()) {
     e.preventDefault();
     e.returnValue = '';
   }

@@ -28,7 +28,9 @@ inline std::vector<std::string> frame_lines(int width, int height, FrameStyle st
   top.append(inner, horizontal);
   top += single ? '\xBF' : '\xBB';
   if (!title.empty() && inner > 2) {
-    const std::string label = " " + std::string(title.substr(0, inner - 2)) + " ";
+    // Appended, not `" " + std::string(...)`, which GCC 12 misreads as an overlapping copy.
+    std::string label(1, ' ');
+    label.append(title.substr(0, inner - 2)).append(1, ' ');
     top.replace(1 + (inner - label.size()) / 2, label.size(), label);
   }
   lines.push_back(std::move(top));

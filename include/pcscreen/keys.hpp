@@ -123,7 +123,8 @@ inline std::string key_name(std::uint16_t code) {
   }
   const auto offset = [&](KeyCode base) { return code - key_value(base); };
   if (code >= key_value(KeyCode::kF1) && code <= key_value(KeyCode::kF10)) {
-    return "F" + std::to_string(offset(KeyCode::kF1) + 1);
+    // Appended, not `"F" + std::to_string(...)`, which GCC 12 misreads as an overlapping copy.
+    return std::string("F").append(std::to_string(offset(KeyCode::kF1) + 1));
   }
   if (code >= key_value(KeyCode::kAltA)) {
     return std::string("Alt+") + static_cast<char>('A' + offset(KeyCode::kAltA));

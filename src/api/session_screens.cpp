@@ -2,6 +2,7 @@
 #include "api/session_impl.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/png_io.hpp"
+#include "frontend/render/recovery/screen_text.hpp"
 #include "frontend/render/text_dump.hpp"
 
 namespace pcscreen {
@@ -39,8 +40,13 @@ frontend::RgbImage scaled(const frontend::ScreenPicture& picture, int scale) {
 }  // namespace
 
 frontend::ScreenPicture Session::Impl::picture() {
-  return translating(
-      [&] { return frontend::render_display(frontend::display_hardware_of(session.machine())); });
+  return translating([&] {
+    const frontend::DisplayHardware hardware = frontend::display_hardware_of(session.machine());
+    frontend::ScreenPicture shown = frontend::render_display(hardware);
+    // A graphics screen's text is what the recovery reads back from its dots.
+    if (!shown.text) shown.text = frontend::recovered_screen_text(hardware);
+    return shown;
+  });
 }
 
 frontend::ScreenPicture Session::Impl::screen(Screen which) {

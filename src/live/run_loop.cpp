@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "live/run_loop.hpp"
 
+#include <algorithm>
+
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/core/timer_bios.hpp"
 #include "pc/keyboard/input_exhausted.hpp"
+#include "pcscreen/function_codes.hpp"
 
 namespace pcscreen::live {
 
@@ -22,6 +25,11 @@ class Busy {
   bool& flag_;
 };
 
+// The ticks that stay due after a stall: a blocked wait's ticks always do.
+unsigned catch_up(const RunLoopSettings& settings) {
+  return std::max<unsigned>(settings.stall_catch_up_ticks, settings.blocked_wake_ticks);
+}
+
 }  // namespace
 
 RunLoop::RunLoop(host::Session& session, FrontEnd& front_end, WallClock& clock,
@@ -30,7 +38,7 @@ RunLoop::RunLoop(host::Session& session, FrontEnd& front_end, WallClock& clock,
       front_end_(front_end),
       clock_(clock),
       settings_(settings),
-      ticks_(clock.now()) {}
+      ticks_(clock.now(), catch_up(settings)) {}
 
 RunLoop::~RunLoop() {
   detach();
@@ -56,7 +64,7 @@ void RunLoop::detach() {
 
 int RunLoop::run(const Application& application) {
   const Clock::time_point start = clock_.now();
-  ticks_ = WallClockTicks(start);
+  ticks_ = WallClockTicks(start, catch_up(settings_));
   ticks_at_last_event_ = 0;
   last_present_ = start - settings_.busy_present_interval;
   last_read_ = last_present_;
@@ -115,9 +123,22 @@ bool RunLoop::feed_pending() {
 }
 
 void RunLoop::deliver_due_tick() {
-  if (ticks_.take_due(clock_.now())) {
+  // Normally one tick; after a stall, each of the missed ticks the catch-up keeps.
+  const Clock::time_point now = clock_.now();
+  while (ticks_.take_due(now))
     session_.machine().request_hardware_interrupt(pc::TimerBios::kVector);
-  }
+}
+
+bool RunLoop::in_driver_key_wait() {
+  const host::Client& client = session_.client();
+  return client.in_call() && !client.last_frame().empty() && client.last_frame()[0] == FN_GET_KEY;
+}
+
+Clock::time_point RunLoop::input_deadline(bool blocked) {
+  pc::Machine& machine = session_.machine();
+  const std::uint32_t every = settings_.blocked_wake_ticks;
+  if (!blocked || every <= 1 || machine.timer_hooked()) return ticks_.next_due();
+  return ticks_.due(every - machine.ticks() % every);
 }
 
 void RunLoop::present() {
@@ -181,7 +202,7 @@ bool RunLoop::on_key_read(bool wait) {
   deliver_due_tick();
   if (wait || idle_poll) {
     present_if_whole(DriverMoment::kWaitingForInput);
-    read_input(ticks_.next_due());
+    read_input(input_deadline(wait || (idle_poll && in_driver_key_wait())));
   } else if (busy_read_due(clock_.now())) {
     if (busy_present_due(clock_.now())) present_if_whole(DriverMoment::kWaitingForInput);
     read_input(clock_.now());

@@ -33,6 +33,18 @@ struct RunLoopSettings {
   // Two key polls that find nothing, this close together in virtual time, mean the
   // application does nothing but wait for input: the second poll then waits for it.
   std::uint64_t idle_poll_gap_virtual_ns = 500'000;
+  // Ticks missed in a stall that are still delivered when the loop looks again (all at once);
+  // beyond them the late tick stands for the rest. A terminal keeps none, as a PC with its
+  // interrupts held loses them; a browser tab, whose timers are slowed while it is hidden,
+  // keeps up to a minute's worth.
+  unsigned stall_catch_up_ticks = 0;
+  // While the application is blocked in a key read (the BIOS's, or the driver's key wait) and
+  // no program hooks the timer, a tick changes nothing but the count and what the front end
+  // shows for it. A front end that shows a change only every few ticks (the cursor's phase)
+  // sets how many: the wait for input then lasts until the BIOS count reaches the next
+  // multiple of them, and the ticks in between come all at once when it ends, so fewer
+  // wake-ups keep the same time.
+  std::uint32_t blocked_wake_ticks = 1;
 };
 
 // Runs a host application in real time: timer ticks follow the wall clock, and whenever the
@@ -90,6 +102,12 @@ class RunLoop final : public InputSink {
   bool deferral_open();
   bool shift_key_still_unread();
   void deliver_due_tick();
+  // Until when a wait for input may last: the next tick, or for a blocked read the next tick
+  // the front end shows a change at.
+  Clock::time_point input_deadline(bool blocked);
+  // Whether the keyboard is polled from the driver's own key wait (which, with a mouse, polls
+  // the keys and the buttons in turn): only input ends it, the timer's count never does.
+  bool in_driver_key_wait();
   // Feeds the queue; true if anything went in.
   bool feed_pending();
   void present();

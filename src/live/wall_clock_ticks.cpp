@@ -24,9 +24,10 @@ Clock::duration WallClockTicks::offset(std::uint64_t n) {
 bool WallClockTicks::take_due(Clock::time_point now) {
   if (now < next_due()) return false;
   ++taken_;
-  if (now >= start_ + offset(index_ + 2)) {
-    // More than one tick late: this one stands for all that were missed.
-    start_ = now;
+  if (now >= start_ + offset(index_ + 2 + catch_up_)) {
+    // Later than the catch-up allows: this tick and the catch-up's stand for all that were
+    // missed, and the schedule restarts so that exactly `catch_up_` ticks are still due now.
+    start_ = now - offset(catch_up_);
     index_ = 0;
   } else {
     ++index_;

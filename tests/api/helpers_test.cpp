@@ -2,6 +2,7 @@
 // The helpers every port writes, in C++: the RAII types, key codes and names, frames, padded
 // text and the safe attribute set, with the scenarios of a ported address book.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -155,7 +156,8 @@ TEST(PopupTest, AnOpenWithNoMeasureIsRecordedAndAStrictHostRefusesIt) {
 // A script that runs out while popups and saved regions are up ends the run with status 0;
 // their destructors call nothing, so the last screen shows the dialog as it stood.
 TEST(RunMainTest, AScriptThatRunsOutEndsTheRunInsideTheHelpers) {
-  const std::string path = ::testing::TempDir() + "/helpers_run_main.txt";
+  const std::string path =
+      ::testing::TempDir() + "/helpers_run_main-" + std::to_string(::getpid()) + ".txt";
   std::vector<std::string> arguments{"/opt/bin/addresses", "--keys", "Down Enter", "--text", path};
   std::vector<char*> argv;
   for (std::string& argument : arguments)

@@ -2,6 +2,7 @@
 // One command-line vocabulary: the same options, values and checks in `pcscreen edit`,
 // `pcscreen run` and the library's ready-made main (C and C++), in one table.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -25,7 +26,8 @@ struct Outcome {
 
 // The tool's command in a shell, standard input from /dev/null, standard error kept.
 Outcome run_tool(const std::vector<std::string>& args, const std::string& environment = "") {
-  const std::string err_path = ::testing::TempDir() + "/vocabulary_err.txt";
+  const std::string err_path =
+      ::testing::TempDir() + "/vocabulary_err-" + std::to_string(::getpid()) + ".txt";
   std::string command = environment + "'" + PCSCREEN_TOOL + "'";
   for (const std::string& arg : args)
     command += " '" + arg + "'";
@@ -89,6 +91,9 @@ class OptionVocabulary : public ::testing::Test {
 TEST_F(OptionVocabulary, EveryEntryPointTakesAndChecksTheSameOptions) {
   const std::string missing = (folder_ / "missing.keys").string();
   const std::string no_folder = (folder_ / "no such folder" / "screen.txt").string();
+  const std::string cast = (folder_ / "run.cast").string();
+  constexpr const char* kWindowOnly =
+      "--scale and --aspect are for the window; without --window they change nothing";
   const struct {
     std::vector<std::string> args;
     int status;
@@ -103,6 +108,11 @@ TEST_F(OptionVocabulary, EveryEntryPointTakesAndChecksTheSameOptions) {
       {{"--keys", "Alt+X", "--script", good_}, 2, nullptr, nullptr},
       {{"--window", "--keys", "Alt+X"}, 2, nullptr, nullptr},
       {{"--window", "--scale", "9"}, 2, nullptr, nullptr},
+      // The window's options without a window: said, and the run goes on.
+      {{"--keys", "Alt+X", "--scale", "2"}, 0, kWindowOnly, nullptr},
+      {{"--keys", "Alt+X", "--aspect"}, 0, kWindowOnly, nullptr},
+      {{"--keys", "Alt+X", "--scale", "1"}, 0, nullptr, "--scale"},
+      {{"--window", "--record", cast}, 2, "not --window", nullptr},
       {{"--bogus"}, 2, nullptr, nullptr},
       {{"--keys", "Alt+X", "--text", no_folder}, 1, "No such file or directory", nullptr},
   };

@@ -130,7 +130,8 @@ TEST(Session, ALiveRunNeedsATerminal) {
 }
 
 TEST(Session, TheReadyMadeMainWritesTheLastScreen) {
-  const std::string path = ::testing::TempDir() + "/run_main.txt";
+  const std::string path =
+      ::testing::TempDir() + "/run_main-" + std::to_string(::getpid()) + ".txt";
   std::vector<std::string> arguments{"prog", "--keys", "F3", "--text", path, "--rows", "50"};
   std::vector<char*> argv;
   for (std::string& argument : arguments)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -38,7 +39,8 @@ class SessionWindowRun : public ::testing::Test {
 };
 
 TEST_F(SessionWindowRun, ReturnsTheProgramsStatusAndSavesTheKeyScript) {
-  const std::string keys = ::testing::TempDir() + "/window_run_keys.txt";
+  const std::string keys =
+      ::testing::TempDir() + "/window_run_keys-" + std::to_string(::getpid()) + ".txt";
   Session session;
   pcscreen::WindowOptions options;
   options.quiet = true;

@@ -145,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"demo", "--scale", "two"}, "--scale"},
         UsageCase{{"demo", "--text", "--ansi"}, "--text"},
         UsageCase{{"demo", "--png", "a.png", "--no-png"}, "--png"},
-        UsageCase{{"testcard", "--graphics", "--adapter", "ega"}, "mode 12h"}));
+        UsageCase{{"testcard", "--graphics", "--adapter", "ega"}, "mode 12h"},
+        UsageCase{{"edit", "--graphics", "pixels"}, "--graphics"},
+        UsageCase{{"run", "--blocks", "octants"}, "--blocks"}));
 
 TEST(CliDemo, PrintsThePlainScreenWhenNotATerminal) {
   const CliRun r = run({"demo", "--no-png"});
@@ -281,11 +283,13 @@ TEST(CliTestCard, PrintsTheCardOfTheAdapter) {
   EXPECT_TRUE(r.out.starts_with("  pcscreen test card: ega, 80 x 25")) << r.out;
 }
 
-TEST(CliTestCard, TheGraphicsCardHasNoTextToPrint) {
+// The graphics card's text is read back from its dots: its panel is drawn in the dots of the
+// shade character, on a grid of 16-line cells.
+TEST(CliTestCard, TheGraphicsCardPrintsTheTextReadBackFromItsDots) {
   const CliRun r = run({"testcard", "--no-png", "--graphics", "--text"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(contains(r.err, "graphics")) << r.err;
+  EXPECT_TRUE(contains(r.out, "▒▒▒▒")) << r.out;
+  EXPECT_FALSE(contains(r.err, "graphics")) << r.err;
 }
 
 }  // namespace

@@ -59,21 +59,33 @@ class EditCommandCli : public testing::Test {
   std::filesystem::path folder_;
 };
 
+// In the text view and in the graphics view (whose text is read back from the dots), the
+// dump shows the editor's last screen.
 TEST_F(EditCommandCli, RunsHeadlessFromAKeyScriptAndShowsTheLastScreen) {
-  const std::string text = file("t.txt", "first\n");
-  const std::string keys = file("k.keys", "# edit and save\nkey End\ntext !\nkey F2\nkey Alt+F\n");
-  const std::string png = (folder_ / "shot.png").string();
-  const std::string saved = (folder_ / "copy.keys").string();
-  const EditCli result =
-      run({"edit", text, "--script", keys, "--png", png, "--text", "-", "--save-keys", saved});
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(read(text), "first!\n");
-  EXPECT_NE(result.out.find("Open..."), std::string::npos) << result.out;  // the File menu
-  EXPECT_NE(result.out.find("Ln 1, Col 7"), std::string::npos) << result.out;
-  const RgbImage image = read_png(png);
-  EXPECT_EQ(image.width(), 720);
-  EXPECT_EQ(image.height(), 400);
-  EXPECT_EQ(read(saved), "key End\ntext !\nkey F2\nkey Alt+F\n");
+  struct View {
+    std::vector<std::string> options;
+    int width, height;
+  };
+  for (const View& view : {View{{}, 720, 400}, View{{"--options", "G"}, 640, 480}}) {
+    const std::string text = file("t.txt", "first\n");
+    const std::string keys =
+        file("k.keys", "# edit and save\nkey End\ntext !\nkey F2\nkey Alt+F\n");
+    const std::string png = (folder_ / "shot.png").string();
+    const std::string saved = (folder_ / "copy.keys").string();
+    std::vector<std::string> args = {"edit", text,     "--script", keys,          "--png",
+                                     png,    "--text", "-",        "--save-keys", saved};
+    args.insert(args.end(), view.options.begin(), view.options.end());
+    const EditCli result = run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read(text), "first!\n");
+    EXPECT_NE(result.out.find("Open..."), std::string::npos) << result.out;  // the File menu
+    EXPECT_NE(result.out.find("Ln 1, Col 7"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err.find("no text"), std::string::npos) << result.err;
+    const RgbImage image = read_png(png);
+    EXPECT_EQ(image.width(), view.width);
+    EXPECT_EQ(image.height(), view.height);
+    EXPECT_EQ(read(saved), "key End\ntext !\nkey F2\nkey Alt+F\n");
+  }
 }
 
 TEST_F(EditCommandCli, TheExitStatusIsTheEditorsWhenItExits) {

@@ -40,7 +40,6 @@ struct NoteCase {
   const char* adapter;
   const char* letters;
   std::vector<std::string> notes;  // the fragments each note line must hold, in order
-  bool graphics = false;           // the demo draws in mode 12h: no text to print
 };
 
 void PrintTo(const NoteCase& c, std::ostream* os) {
@@ -56,8 +55,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 const std::vector<NoteCase> kNoteCases = {
-    {"vga", "G", {}, true},
-    {"vga-mono", "g", {}, true},
+    {"vga", "G", {}},  // mode 12h: the text is read back from the dots
+    {"vga-mono", "g", {}},
     {"cga", "F", {}},
     {"vga", "PM", {}},
     {"mda", "G", {"--options G: the mda has no 640 x 480 graphics mode"}},
@@ -77,14 +76,8 @@ TEST_P(OptionNotes, TheDemoNotesEachLetterItPassesOverAndGoesOn) {
   const CliRun r =
       run({"demo", "--no-png", "--text", "--adapter", c.adapter, "--options", c.letters});
   EXPECT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> lines = lines_of(r.err);
-  if (c.graphics) {
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find("the screen shows graphics"), std::string::npos) << r.err;
-    lines.pop_back();
-  } else {
-    EXPECT_TRUE(r.out.starts_with(" File  Edit")) << r.out;
-  }
+  const std::vector<std::string> lines = lines_of(r.err);
+  EXPECT_TRUE(r.out.starts_with(" File  Edit")) << r.out;
   ASSERT_EQ(lines.size(), c.notes.size()) << r.err;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     EXPECT_TRUE(lines[k].starts_with("pcscreen demo: ")) << lines[k];

@@ -7,6 +7,7 @@
 
 #include "frontend/cli/demo_screen.hpp"
 #include "frontend/render/display_hardware.hpp"
+#include "frontend/render/recovery/screen_text.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/render/text_dump.hpp"
 #include "host/session.hpp"
@@ -66,6 +67,28 @@ TEST(DemoApplication, LeavesTheApplicationScreenOnTheDefaultMachine) {
   host::Session session;
   run_demo_application(session, "");
   EXPECT_EQ(plain_text(monitor_text(session)), kVgaScreen);
+}
+
+// In the graphics mode the driver draws the same cells as dots: read back from the dots, the
+// screen is the text mode's, row for row (the table's ruled line under its header included).
+// The picture is painted as the PNG is, with the text cursor.
+TEST(DemoApplication, TheGraphicsScreenReadsBackAsTheTextScreen) {
+  host::Session session(pc::MachineConfig::profile(pc::Adapter::kVgaColour));
+  run_demo_application(session, "G");
+  const DisplayHardware hardware = display_hardware_of(session.machine());
+  ASSERT_FALSE(render_display(hardware).text.has_value()) << "the demo is in the graphics mode";
+  const std::optional<TextScreen> text = screen_text(hardware);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(plain_text(*text), kVgaScreen);
+  // The colours too: the frame's, the heading's and the selected table row's.
+  host::Session text_mode;
+  run_demo_application(text_mode, "");
+  const TextScreen expected = monitor_text(text_mode);
+  for (const auto& [col, row] :
+       {std::pair{0, 1}, std::pair{2, 2}, std::pair{4, 13}, std::pair{5, 17}, std::pair{3, 20}}) {
+    EXPECT_EQ(text->at(col, row).foreground, expected.at(col, row).foreground) << col << "," << row;
+    EXPECT_EQ(text->at(col, row).background, expected.at(col, row).background) << col << "," << row;
+  }
 }
 
 struct StatusCase {

@@ -9,6 +9,7 @@
 #include "host/session.hpp"
 #include "input/key_codes.hpp"
 #include "live_fakes.hpp"
+#include "pc/core/timer_bios.hpp"
 #include "pc/core/virtual_clock.hpp"
 
 namespace pcscreen::live {
@@ -91,6 +92,92 @@ TEST(RunLoop, AStallDeliversOneLateTickNotABurst) {
   EXPECT_GE(loop.ticks_delivered(), expected - 1);
   EXPECT_LE(loop.ticks_delivered(), expected + 1);
   EXPECT_LT(loop.ticks_delivered(), ticks_within(32s) / 4);
+}
+
+TEST(RunLoop, AStallKeepsTheMissedTicksTheCatchUpAllowsAndTheBiosCountsEach) {
+  struct Case {
+    Clock::duration stall;
+    std::uint64_t expected;  // ticks delivered by the key at 1 s + stall + 1 s
+  };
+  constexpr unsigned kCatchUp = 91;  // five seconds' worth
+  // Within the catch-up nothing is lost; past it, the late tick and the catch-up's stand for
+  // the stall, and the clock runs on from the wake-up.
+  for (const Case c : {Case{3s, ticks_within(5s)},
+                       Case{30s, ticks_within(1s) + 1 + kCatchUp + ticks_within(1s)}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "stall " << std::chrono::duration_cast<std::chrono::seconds>(c.stall).count()
+                 << " s");
+    host::Session session;
+    SteppedClock clock;
+    ScriptedFrontEnd front_end(clock,
+                               {{1s, TextInput{"a"}, c.stall}, {2s + c.stall, KeyPress{"Alt+X"}}});
+    RunLoopSettings settings;
+    settings.stall_catch_up_ticks = kCatchUp;
+    RunLoop loop(session, front_end, clock, settings);
+    const std::uint32_t bios_before = session.machine().ticks();
+    KeyReader reader;
+    loop.run([&reader](host::Session& s) { return reader(s); });
+    EXPECT_GE(loop.ticks_delivered(), c.expected - 1);
+    EXPECT_LE(loop.ticks_delivered(), c.expected + 1);
+    // Every caught-up tick went through the timer interrupt: none merged with another.
+    EXPECT_EQ(session.machine().ticks() - bios_before, loop.ticks_delivered());
+  }
+}
+
+TEST(RunLoop, ABlockedReadWakesOnTheFrontEndsBeatUnlessAProgramHooksTheTimer) {
+  struct Case {
+    const char* what;
+    std::uint32_t beat;  // RunLoopSettings::blocked_wake_ticks
+    bool hook;           // the program puts its own routine on 1Ch
+    bool mouse;          // the driver's key wait polls the keys and the mouse in turn
+    std::uint32_t woken_every;
+  };
+  for (const Case c : {Case{"every tick by default", 1, false, false, 1},
+                       Case{"on the cursor's beat", 4, false, false, 4},
+                       Case{"on the beat, the driver polling keys and mouse", 4, false, true, 4},
+                       Case{"every tick for a program's timer hook", 4, true, false, 1}}) {
+    SCOPED_TRACE(c.what);
+    pc::MachineConfig config;
+    config.mouse_buttons = c.mouse ? 2 : 0;
+    host::Session session(config);
+    SteppedClock clock;
+    ScriptedFrontEnd front_end(clock, {{10s, KeyPress{"Alt+X"}}});
+    RunLoopSettings settings;
+    settings.blocked_wake_ticks = c.beat;
+    RunLoop loop(session, front_end, clock, settings);
+    pc::Machine& machine = session.machine();
+    const std::uint32_t bios_before = machine.ticks();
+    std::uint64_t hooked_ticks = 0;
+    KeyReader reader;
+    loop.run([&](host::Session& s) {
+      if (c.hook) {
+        machine.set_vector(pc::TimerBios::kUserTickVector,
+                           machine.bind_firmware_interrupt(
+                               "program's tick hook", [&](platform::Regs&) { ++hooked_ticks; }));
+      }
+      if (!c.mouse) return reader(s);
+      s.client().init("M");
+      while (s.client().get_key() != kAltX) {
+      }
+      return 0;
+    });
+    // The time is kept whatever the beat: every tick went through the timer interrupt.
+    EXPECT_EQ(loop.ticks_delivered(), ticks_within(10s));
+    EXPECT_EQ(machine.ticks() - bios_before, loop.ticks_delivered());
+    EXPECT_EQ(hooked_ticks, c.hook ? loop.ticks_delivered() : 0u);
+    // Every wait before the key ends on the beat of the BIOS count, and no beat is missed.
+    std::uint64_t last = 0;
+    for (const Clock::time_point deadline : front_end.deadlines) {
+      if (deadline > SteppedClock::start() + 10s) break;
+      const std::uint64_t tick = ticks_within(deadline - SteppedClock::start());
+      ASSERT_EQ(SteppedClock::start() + WallClockTicks::offset(tick), deadline);
+      EXPECT_EQ((bios_before + tick) % c.woken_every, 0u) << "tick " << tick;
+      EXPECT_LE(tick - last, c.woken_every) << "tick " << tick;
+      last = tick;
+    }
+    EXPECT_GE(front_end.waits, static_cast<int>(ticks_within(10s) / c.woken_every));
+    EXPECT_LE(front_end.waits, static_cast<int>(ticks_within(10s) / c.woken_every) + 3);
+  }
 }
 
 TEST(RunLoop, VirtualTimeRaisesNoTickWhileTheLoopRuns) {

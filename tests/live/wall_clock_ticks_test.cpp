@@ -59,6 +59,44 @@ TEST(WallClockTicks, AfterAStallTheLateTickComesOnceThenTheClockRunsOn) {
   EXPECT_EQ(ticks.taken(), 2u);
 }
 
+TEST(WallClockTicks, AfterAStallTheCatchUpKeepsItsTicksAndDropsTheRest) {
+  struct Case {
+    unsigned catch_up;
+    std::uint64_t missed;  // whole ticks fallen due during the stall
+    std::uint64_t taken;   // what the first look after it takes, in calls in a row
+  };
+  for (const Case c : {Case{91, 18, 18}, Case{91, 91, 91}, Case{91, 92, 92}, Case{91, 182, 92},
+                       Case{91, 100'000, 92}, Case{5, 3, 3}, Case{0, 182, 1}}) {
+    SCOPED_TRACE(testing::Message() << "catch-up " << c.catch_up << ", missed " << c.missed);
+    WallClockTicks ticks(kStart, c.catch_up);
+    // Half a tick past the last missed one: late, but not yet the next.
+    const Clock::time_point woken =
+        kStart + WallClockTicks::offset(c.missed) + WallClockTicks::offset(1) / 2;
+    std::uint64_t taken = 0;
+    while (ticks.take_due(woken))
+      ASSERT_LE(++taken, c.missed);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(ticks.taken(), c.taken);
+    // The clock runs on from there: the next tick is due within one period, not before.
+    EXPECT_GT(ticks.next_due(), woken);
+    EXPECT_LE(ticks.next_due(), woken + WallClockTicks::offset(1));
+    EXPECT_TRUE(ticks.take_due(ticks.next_due()));
+    EXPECT_EQ(ticks.taken(), c.taken + 1);
+  }
+}
+
+TEST(WallClockTicks, AStallWithinTheCatchUpKeepsTheScheduleOfTheStart) {
+  // A hidden tab woken once a second: every look takes what fell due, and a day later the
+  // count is still what the time says.
+  WallClockTicks ticks(kStart, 91);
+  for (int second = 1; second <= 86'400; ++second) {
+    while (ticks.take_due(kStart + std::chrono::seconds(second))) {
+    }
+  }
+  EXPECT_EQ(ticks.taken(), 1'573'042u);
+  EXPECT_EQ(ticks.next_due(), kStart + WallClockTicks::offset(1'573'043));
+}
+
 TEST(WallClockTicks, OneTickLateIsNotAStall) {
   // Looking just before the second tick is due is late for the first one only: no new start.
   WallClockTicks ticks(kStart);

@@ -29,7 +29,6 @@ struct Observed {
   std::vector<std::size_t> host;
   std::vector<int> devices;
   std::vector<std::string> errors;
-  friend bool operator==(const Observed&, const Observed&) = default;
 };
 
 // A run that touches every part: start-up with options, drawing, regions, windows with pixels

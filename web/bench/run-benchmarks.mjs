@@ -83,6 +83,7 @@ try {
   const drawsAfter = await idlePage.evaluate(() => window.pcscreenPage.live.view.draws);
   figures.idle[app] = { seconds: afterIdle.Timestamp - before.Timestamp,
     coreShare: (afterIdle.TaskDuration - before.TaskDuration) / (afterIdle.Timestamp - before.Timestamp),
+    scriptShare: (afterIdle.ScriptDuration - before.ScriptDuration) / (afterIdle.Timestamp - before.Timestamp),
     draws: drawsAfter - drawsBefore };
   await idlePage.close();
   }

@@ -55,6 +55,8 @@ export interface CSession {
   get_key(): number;
   key_ready(): number;
   flush_keys(): void;
+  bios_read_key(enhanced: number): number;
+  bios_peek_key(enhanced: number): { ready: number; word: number };
   mouse_state(): MouseStateRecord;
   mouse_click(): MouseClickRecord;
   mouse_move(col: number, row: number): void;
@@ -102,4 +104,5 @@ export interface CSession {
   popup_hide(): Popup;
   popup_close(): Popup;
   run_over(): number;
+  arg(index: number): string;
 }

@@ -16,6 +16,10 @@ let current = null;  // the module runs one live set-up at a time
 // CSS pixels to leave below the picture}. Gives the run: `done` resolves with
 // the application's exit status (or rejects with why it could not start), stop() ends it.
 export async function run(canvas, app, setup = {}) {
+  if (typeof app === 'function') {
+    throw new TypeError('run: a JavaScript program runs headless (createSession); live on a canvas '
+      + 'only the built-in applications and programs compiled against the library run (docs/PORTING.md)');
+  }
   if (typeof app !== 'string' || !APPS.includes(app))
     throw new TypeError(`run: the application is one of ${APPS.join(', ')}`);
   if (!canvas || typeof canvas.getContext !== 'function') throw new TypeError('run: a canvas is needed');

@@ -111,7 +111,8 @@ void EditorSession::open_file(const std::string& path) {
   document_ = std::move(opened.document);
   editor_.reset();
   if (opened.is_new) {
-    note("New file " + codes_from_utf8(path) + ": it is made when you save (F2)");
+    // What to do comes before the name, so that a long name is what the status line cuts.
+    note("New file (F2 saves it): " + codes_from_utf8(path));
   }
   if (opened.warning) {
     redraw();

@@ -85,11 +85,9 @@ void show_picture(Ui& ui) {
     screen.write(note.col + 2, note.row + 2, "in 16 colours.", ui.theme.dialog);
     screen.write(note.col + 2, note.row + 3, "Press a key.", ui.theme.dialog);
     screen.end_update();
+    // The one key the note asks for closes the note and the picture together.
     ui.input.next();
   }
-  // Without memory for the pixels under the note, the driver says the image is gone.
-  if (screen.image_lost()) screen.draw_image(0, 0, width_bytes, rect.height - 2, image);
-  ui.input.next();
   ui.memory.give_back(image);
 }
 

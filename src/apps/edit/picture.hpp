@@ -17,8 +17,7 @@ int logo_colour(int x, int y, int width, int height);
 
 // Shows the logo in a picture window (a window with four pixel planes, which takes the screen
 // into the graphics mode while it is open) with a note in a text window over its lower part;
-// that window saves the pixels under it. The first key takes the note away, the second the
-// picture.
+// that window saves the pixels under it. One key takes the note and the picture away together.
 void show_picture(Ui& ui);
 
 }  // namespace pcscreen::apps::edit

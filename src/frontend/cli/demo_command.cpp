@@ -8,6 +8,7 @@
 #include "frontend/cli/demo_run.hpp"
 #include "frontend/cli/screenshot.hpp"
 #include "frontend/render/display_hardware.hpp"
+#include "frontend/render/recovery/screen_text.hpp"
 #include "frontend/render/renderer.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"
@@ -16,12 +17,16 @@
 namespace pcscreen::frontend {
 namespace {
 
-// The text is read from video memory without painting; the picture is painted only for a PNG.
+// The text is read from video memory without painting (in the graphics mode, read back from
+// the dots); the picture is painted only for a PNG.
 ScreenPicture picture_of(const pc::Machine& machine, const PictureRequest& request) {
-  if (!request.png) return {RgbImage(), read_display_text(display_hardware_of(machine))};
+  const DisplayHardware hardware = display_hardware_of(machine);
+  if (!request.png) return {RgbImage(), screen_text(hardware)};
   RenderOptions render;
   render.cursor = request.cursor;
-  return render_display(display_hardware_of(machine), render);
+  ScreenPicture picture = render_display(hardware, render);
+  if (!picture.text) picture.text = recovered_screen_text(hardware);
+  return picture;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "apps/edit/edit_app.hpp"
 #include "frontend/cli/cli_app.hpp"
 #include "frontend/cli/graphics_option.hpp"
+#include "frontend/cli/option_notes.hpp"
 #include "frontend/cli/screenshot.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/png_io.hpp"
@@ -29,8 +30,11 @@ constexpr const char* kEditFooter =
     "FILE, --ansi FILE, \"-\" for standard output; printed when no file is asked for) and as a\n"
     "PNG (--png FILE).\n"
     "\n"
-    "The window shows the PC's monitor (SDL), --scale times, 4:3 with --aspect; Alt+Enter\n"
-    "switches to full screen, F12 saves a PNG of the screen.\n"
+    "The window shows the PC's monitor (SDL), --scale times, 4:3 with --aspect (without\n"
+    "--window these two change nothing, and it is said); Alt+Enter switches to full screen,\n"
+    "F12 saves a PNG of the screen. Live in the terminal, --record FILE writes what the\n"
+    "terminal is sent as an asciicast v2 recording, and --dump-screen FILE the emulated\n"
+    "screen's cells after every frame, as with pcscreen run.\n"
     "\n"
     "In the editor: F1 the keys, F10 or Alt+letter the menus, F2 save, Alt+X exit.\n"
     "\n"
@@ -54,16 +58,25 @@ EditCommand::EditCommand(CLI::App& tool) {
       ->type_name("");
   machine_.add_to(*command_, " (the mouse, M, is always asked for)");
   headless_.add_to(*command_);
-  command_->add_option("--scale", scale_, "enlarge the PNG or the window by a whole factor")
-      ->type_name("N")
-      ->check(CLI::Range(1, 8));
   command_->add_option("--save-keys", save_keys_, "write the input as a key script to this file")
       ->type_name("FILE");
-  auto* window = command_->add_flag("--window", window_, "run in a window instead of the terminal");
-  command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture")
-      ->needs(window);
+  command_
+      ->add_option("--record", record_,
+                   "write what the terminal is sent to this asciicast "
+                   "v2 file (FILE.cast), for terminal players")
+      ->type_name("FILE");
+  command_
+      ->add_option("--dump-screen", dump_screen_,
+                   "after every frame, write the emulated screen's cells and colours to "
+                   "this file (for tests that compare it with the terminal)")
+      ->type_name("FILE");
+  command_->add_flag("--window", window_, "run in a window instead of the terminal");
+  command_->add_option("--scale", scale_, "window: enlarge the picture by a whole factor")
+      ->type_name("N")
+      ->check(CLI::Range(1, 8));
+  command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture");
   command_->add_flag("--quiet", quiet_, "live: the beep stays silent");
-  add_graphics_option(*command_, graphics_);
+  add_graphics_option(*command_, graphics_, block_symbols_);
 }
 
 bool EditCommand::parsed() const {
@@ -75,6 +88,8 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
   for (const std::string& note : machine_.notes())
     err << name() << ": " << note << "\n";
+  if (const std::optional<std::string> note = window_options_not_applying(window_, scale_, aspect_))
+    err << name() << ": " << *note << "\n";
   if (window_ && headless_.wanted()) {
     return usage(err, "--window runs live and --keys or --script headless: give one of them");
   }
@@ -82,6 +97,9 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   if (headless_.wanted()) return run_headless(out, err, environment);
   const live::Application editor = apps::edit::editor_application({file_, machine_.letters()});
   if (window_) {
+    if (!record_.empty() || !dump_screen_.empty()) {
+      return usage(err, "--record and --dump-screen are for the terminal, not --window");
+    }
     window::LiveWindowOptions in_window;
     in_window.machine = machine_.machine();
     in_window.window.scale = scale_;
@@ -97,7 +115,11 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   options.quiet = quiet_;
   options.graphics =
       terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
+  options.block_symbols =
+      terminal::block_symbols_named(block_symbols_).value_or(terminal::BlockSymbols::kQuadrants);
   if (!save_keys_.empty()) options.save_keys = std::filesystem::path(save_keys_);
+  if (!record_.empty()) options.record = std::filesystem::path(record_);
+  if (!dump_screen_.empty()) options.dump_screen = std::filesystem::path(dump_screen_);
   options.command = name();
   return terminal::run_live_in_terminal(editor, options, err);
 }
@@ -115,7 +137,7 @@ int EditCommand::run_headless(std::ostream& out, std::ostream& err,
     }
     apps::edit::EditorApp editor({file_, machine_.letters()});
     const int status =
-        headless_.run(std::ref(editor), machine_.machine(), scale_, name(), out, err, environment);
+        headless_.run(std::ref(editor), machine_.machine(), 1, name(), out, err, environment);
     for (const std::string& error : editor.errors())
       err << "pcscreen edit: " << error << "\n";
     return editor.errors().empty() ? status : kExitFailure;

@@ -35,10 +35,13 @@ class EditCommand {
   HeadlessOptions headless_;
   int scale_ = 1;
   std::string save_keys_;
+  std::string record_;
+  std::string dump_screen_;
   bool window_ = false;
   bool aspect_ = false;
   bool quiet_ = false;
   std::string graphics_ = "auto";
+  std::string block_symbols_ = "quadrants";
 };
 
 }  // namespace pcscreen::frontend

@@ -12,6 +12,7 @@
 #include "frontend/cli/screenshot.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/png_io.hpp"
+#include "frontend/render/recovery/screen_text.hpp"
 #include "host/session.hpp"
 #include "live/script_player.hpp"
 
@@ -82,7 +83,10 @@ int HeadlessOptions::run(const live::Application& application, const pc::Machine
     err << command << ": " << e.what() << "\n";
     return kExitFailure;
   }
-  const ScreenPicture picture = render_display(display_hardware_of(session.machine()), {});
+  const DisplayHardware hardware = display_hardware_of(session.machine());
+  ScreenPicture picture = render_display(hardware, {});
+  // A graphics screen's text is what the recovery reads back from its dots.
+  if (!picture.text) picture.text = recovered_screen_text(hardware);
   bool written = true;
   const auto deliver = [&](const std::string& path, TextOutput output) {
     std::ostringstream text;

@@ -19,4 +19,9 @@ std::vector<std::string> options_not_applying(pc::Adapter adapter, std::string_v
   return notes;
 }
 
+std::optional<std::string> window_options_not_applying(bool window, int scale, bool aspect) {
+  if (window || (scale == 1 && !aspect)) return std::nullopt;
+  return "--scale and --aspect are for the window; without --window they change nothing";
+}
+
 }  // namespace pcscreen::frontend

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +16,10 @@ namespace pcscreen::frontend {
 // goes on without them, so these are notes, not usage errors.
 std::vector<std::string> options_not_applying(pc::Adapter adapter, std::string_view adapter_name,
                                               std::string_view letters);
+
+// The note that --scale and --aspect, which shape the window's picture, change nothing in a run
+// without --window; empty when they apply or were not given. The library's ready-made main
+// says the same.
+std::optional<std::string> window_options_not_applying(bool window, int scale, bool aspect);
 
 }  // namespace pcscreen::frontend

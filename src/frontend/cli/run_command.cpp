@@ -6,6 +6,7 @@
 #include "apps/registry.hpp"
 #include "frontend/cli/cli_app.hpp"
 #include "frontend/cli/graphics_option.hpp"
+#include "frontend/cli/option_notes.hpp"
 #include "frontend/terminal/live_terminal.hpp"
 #include "frontend/window/live_window.hpp"
 
@@ -34,7 +35,8 @@ constexpr const char* kRunFooter =
     "terminal's input ended, 2 the command line was wrong or there is no terminal.\n"
     "\n"
     "--window shows the PC's monitor in a window instead (SDL): the picture dot for dot,\n"
-    "--scale times, 4:3 with --aspect; Alt+Enter full screen, F12 saves a PNG of the screen\n"
+    "--scale times, 4:3 with --aspect (without --window these two change nothing, and it is\n"
+    "said); Alt+Enter full screen, F12 saves a PNG of the screen\n"
     "(pcscreen-N.png here), Ctrl+Pause is Ctrl+Break, the speaker sounds unless --quiet.\n"
     "Without a display it says so and exits with 1 (SDL_VIDEODRIVER=offscreen runs unseen).\n"
     "\n"
@@ -72,7 +74,7 @@ RunCommand::RunCommand(CLI::App& tool) {
   headless_.add_to(*command_);
   command_->add_flag("--quiet", quiet_,
                      "the beep does not ring the terminal's bell (in a window: no sound)");
-  add_graphics_option(*command_, graphics_);
+  add_graphics_option(*command_, graphics_, block_symbols_);
   command_
       ->add_option("--record", record_,
                    "write what the terminal is sent to this asciicast "
@@ -88,13 +90,11 @@ RunCommand::RunCommand(CLI::App& tool) {
                    "after every frame, write the emulated screen's cells and colours to "
                    "this file (for tests that compare it with the terminal)")
       ->type_name("FILE");
-  auto* window = command_->add_flag("--window", window_, "run in a window instead of the terminal");
+  command_->add_flag("--window", window_, "run in a window instead of the terminal");
   command_->add_option("--scale", scale_, "window: enlarge the picture by a whole factor")
       ->type_name("N")
-      ->check(CLI::Range(1, 8))
-      ->needs(window);
-  command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture")
-      ->needs(window);
+      ->check(CLI::Range(1, 8));
+  command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture");
 }
 
 bool RunCommand::parsed() const {
@@ -111,6 +111,8 @@ int RunCommand::run(std::ostream& out, std::ostream& err, const CliEnvironment& 
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
   for (const std::string& note : machine_.notes())
     err << name() << ": " << note << "\n";
+  if (const std::optional<std::string> note = window_options_not_applying(window_, scale_, aspect_))
+    err << name() << ": " << *note << "\n";
   if (const std::optional<std::string> problem = headless_.problem()) return usage(err, *problem);
   const live::Application application = app->make(apps::AppArguments{machine_.letters(), files_});
   if (headless_.wanted()) {
@@ -138,6 +140,8 @@ int RunCommand::run(std::ostream& out, std::ostream& err, const CliEnvironment& 
   options.quiet = quiet_;
   options.graphics =
       terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
+  options.block_symbols =
+      terminal::block_symbols_named(block_symbols_).value_or(terminal::BlockSymbols::kQuadrants);
   options.record = path_or_none(record_);
   options.save_keys = path_or_none(save_keys_);
   options.dump_screen = path_or_none(dump_screen_);

@@ -35,6 +35,7 @@ class RunCommand {
   HeadlessOptions headless_;
   bool quiet_ = false;
   std::string graphics_ = "auto";
+  std::string block_symbols_ = "quadrants";
   std::string record_;
   std::string save_keys_;
   std::string dump_screen_;

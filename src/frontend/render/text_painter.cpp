@@ -263,34 +263,39 @@ void TextRowPainter::prepare_cells(int row) {
   // A font with all 256 glyphs (every real one) needs no check of where a glyph ends.
   const bool whole_font = font_bytes >= 256 * glyph_height;
   const auto glyph_lines = static_cast<int>(glyph_height);
-  const std::size_t row_start = static_cast<std::size_t>(row) * cells_.size();
-  const std::size_t present = frame_.cells.size() > row_start
-                                  ? std::min(cells_.size(), frame_.cells.size() - row_start)
-                                  : 0;
+  const int underline_line = frame_.underline_line;
+  // The stores below go through pointers the compiler cannot tell from the vectors' own, so
+  // the sizes and starts are read once.
+  const std::size_t columns = cells_.size();
+  RowCell* row_cells = cells_.data();
+  CellLines* row_lines = cell_lines_.data();
+  AttributePaints& paints = *paints_;
+  const std::size_t row_start = static_cast<std::size_t>(row) * columns;
+  const std::size_t present =
+      frame_.cells.size() > row_start ? std::min(columns, frame_.cells.size() - row_start) : 0;
   const std::uint16_t* values = frame_.cells.data() + (present > 0 ? row_start : 0);
-  for (std::size_t column = 0; column < cells_.size(); ++column) {
+  for (std::size_t column = 0; column < columns; ++column) {
     // Cells past the end of the cells read are blanks.
     const std::uint16_t value = column < present ? values[column] : std::uint16_t{0x0720};
     const auto code = static_cast<std::uint8_t>(value & 0xFF);
-    RowCell& cell = cells_[column];
     const std::size_t first = std::size_t{code} * glyph_height;
-    if (whole_font) {
-      cell.glyph = font + first;
-      cell.glyph_lines = glyph_lines;
-    } else {
-      cell.glyph = font + std::min(first, font_bytes);
-      cell.glyph_lines =
+    const std::uint8_t* glyph = font + first;
+    int lines_held = glyph_lines;
+    if (!whole_font) {
+      glyph = font + std::min(first, font_bytes);
+      lines_held =
           first >= font_bytes ? 0 : static_cast<int>(std::min(glyph_height, font_bytes - first));
     }
-    cell.ninth_repeats = nine && is_line_character(code);
-    cell.paint = &paints_->of(static_cast<std::uint8_t>(value >> 8));
-    CellLines& lines = cell_lines_[column];
-    lines.glyph = cell.glyph;
-    lines.glyph_lines = cell.glyph_lines;
+    const bool ninth_repeats = nine && is_line_character(code);
+    const AttributePaint& paint = paints.of(static_cast<std::uint8_t>(value >> 8));
+    row_cells[column] = {glyph, lines_held, ninth_repeats, &paint};
+    CellLines& lines = row_lines[column];
+    lines.glyph = glyph;
+    lines.glyph_lines = lines_held;
     lines.nine = nine_dots;
-    lines.ninth_repeats = cell.ninth_repeats;
-    lines.underline = cell.paint->underline ? frame_.underline_line : -1;
-    lines.colours = &cell.paint->colours;
+    lines.ninth_repeats = ninth_repeats;
+    lines.underline = paint.underline ? underline_line : -1;
+    lines.colours = &paint.colours;
   }
 }
 

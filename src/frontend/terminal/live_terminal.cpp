@@ -39,6 +39,7 @@ TerminalRunEnd run_session_in_terminal(host::Session& session, const live::Appli
   front_options.quiet = options.quiet;
   front_options.mouse = mouse;
   front_options.graphics = options.graphics;
+  front_options.block_symbols = options.block_symbols;
   front_options.record = options.record;
   front_options.dump_screen = options.dump_screen;
   front_options.term = variable("TERM");

@@ -18,9 +18,10 @@ namespace pcscreen::frontend::terminal {
 
 // How `pcscreen run` (and every command that runs an application live) runs it.
 struct LiveRunOptions {
-  pc::MachineConfig machine;                         // adapter, rows, mouse
-  bool quiet = false;                                // the beep sends no BEL
-  GraphicsView graphics = GraphicsView::kAuto;       // how graphics screens are shown
+  pc::MachineConfig machine;                              // adapter, rows, mouse
+  bool quiet = false;                                     // the beep sends no BEL
+  GraphicsView graphics = GraphicsView::kAuto;            // how graphics screens are shown
+  BlockSymbols block_symbols = BlockSymbols::kQuadrants;  // what picture cells are drawn with
   std::optional<std::filesystem::path> record;       // asciicast v2 of what the terminal is sent
   std::optional<std::filesystem::path> save_keys;    // the user's input as a key script
   std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame

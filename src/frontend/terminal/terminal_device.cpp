@@ -43,7 +43,7 @@ void TerminalDevice::enter_raw_mode() {
 TerminalSize TerminalDevice::size() const {
   winsize ws{};
   if (::ioctl(kOutput, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
-  return TerminalSize{ws.ws_col, ws.ws_row};
+  return TerminalSize{ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
 }
 
 bool TerminalDevice::write_all(std::string_view bytes) {

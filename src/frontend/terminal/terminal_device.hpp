@@ -11,6 +11,8 @@ namespace pcscreen::frontend::terminal {
 struct TerminalSize {
   int cols = 80;
   int rows = 24;
+  int pixel_width = 0;  // the text area in pixels, where the terminal tells (0 otherwise)
+  int pixel_height = 0;
   friend bool operator==(TerminalSize, TerminalSize) = default;
 };
 

@@ -66,6 +66,7 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalDevice& device, TerminalRestore& rest
   if (options_.record) {
     recording_ = std::make_unique<AsciicastWriter>(*options_.record, size_.cols, size_.rows,
                                                    options_.term, live::Clock::now());
+    record_encoder_ = text_encoder_for_recording();
   }
   if (options_.dump_screen) dump_ = std::make_unique<ScreenDumpFile>(*options_.dump_screen);
   TerminalModes modes;
@@ -83,6 +84,7 @@ void TerminalFrontEnd::switch_modes(const TerminalModes& modes) {
   both.motion = modes.motion || modes_.motion;
   both.kitty_keyboard = modes.kitty_keyboard || modes_.kitty_keyboard;
   both.modify_other_keys = modes.modify_other_keys || modes_.modify_other_keys;
+  both.kitty_graphics = modes.kitty_graphics || modes_.kitty_graphics;
   restore_.set_leave(leave_sequence(both));
   std::string bytes;
   if (modes.motion != modes_.motion) bytes += motion_sequence(modes.motion);
@@ -113,19 +115,38 @@ void TerminalFrontEnd::follow_motion(pc::Machine& machine) {
   switch_modes(modes);
 }
 
-void TerminalFrontEnd::send(std::string_view bytes) {
+void TerminalFrontEnd::send(std::string_view bytes, bool record) {
   if (bytes.empty()) return;
   if (!device_.write_all(bytes)) input_ended_ = true;
   bytes_sent_ += bytes.size();
-  if (recording_) recording_->output(bytes, live::Clock::now());
+  if (recording_ && record) recording_->output(bytes, live::Clock::now());
+}
+
+std::unique_ptr<ScreenEncoder> TerminalFrontEnd::text_encoder_for_recording() const {
+  TerminalCaps text = caps();
+  const GraphicsView view = graphics_view_of(text);
+  if (!recording_ || (view != GraphicsView::kKitty && view != GraphicsView::kSixel)) return {};
+  text.graphics = GraphicsView::kText;
+  return std::make_unique<ScreenEncoder>(text);
 }
 
 TerminalCaps TerminalFrontEnd::caps() const {
   TerminalCaps caps;
   caps.colours = options_.colours;
   caps.sixel = sixel_;
+  caps.kitty_graphics = kitty_graphics_;
+  // A cell's size in pixels: as the terminal replied, else its text area's over its cells,
+  // from its reply or from the window size the kernel keeps.
+  caps.cell_width = cell_width_;
+  caps.cell_height = cell_height_;
+  if ((caps.cell_width == 0 || caps.cell_height == 0) && size_.pixel_width > 0 &&
+      size_.pixel_height > 0 && size_.cols > 0 && size_.rows > 0) {
+    caps.cell_width = size_.pixel_width / size_.cols;
+    caps.cell_height = size_.pixel_height / size_.rows;
+  }
   caps.repeat_any_character = options_.repeat_any_character;
   caps.graphics = options_.graphics;
+  caps.block_symbols = options_.block_symbols;
   caps.cols = size_.cols;
   caps.rows = size_.rows;
   return caps;
@@ -154,15 +175,22 @@ void TerminalFrontEnd::present(pc::Machine& machine) {
   if (repaint_) {
     encoder_->resize(size_.cols, size_.rows);
     encoder_->invalidate();
+    if (record_encoder_) record_encoder_->resize(size_.cols, size_.rows);
     repaint_ = false;
   }
   follow_motion(machine);
   std::string bytes = encoder_->update(machine);
-  if (beep_started(machine) && !options_.quiet) bytes += '\a';
+  const bool beep = beep_started(machine) && !options_.quiet;
+  if (beep) bytes += '\a';
   // A signal while the frame is on its way ends the frame before it gives the terminal back.
   const bool frame = bytes.starts_with("\x1b[?2026h");
   if (frame) restore_.set_frame_open(true);
-  send(bytes);
+  send(bytes, !record_encoder_);
+  if (record_encoder_) {
+    std::string text = record_encoder_->update(machine);
+    if (beep) text += '\a';
+    if (!text.empty()) recording_->output(text, live::Clock::now());
+  }
   if (frame) restore_.set_frame_open(false);
   if (!note_.empty()) {
     send(note_sequence(note_, size_.rows));
@@ -197,10 +225,23 @@ void TerminalFrontEnd::choose_keyboard_protocol() {
   TerminalModes modes = modes_;
   modes.kitty_keyboard = kitty_;
   modes.modify_other_keys = !kitty_;
+  modes.kitty_graphics = features.kitty_graphics;
   switch_modes(modes);
-  if (features.sixel != sixel_) {
+  int cell_width = features.cell_width;
+  int cell_height = features.cell_height;
+  if ((cell_width == 0 || cell_height == 0) && features.area_width > 0 && size_.cols > 0 &&
+      size_.rows > 0) {
+    cell_width = features.area_width / size_.cols;
+    cell_height = features.area_height / size_.rows;
+  }
+  if (features.sixel != sixel_ || features.kitty_graphics != kitty_graphics_ ||
+      cell_width != cell_width_ || cell_height != cell_height_) {
     sixel_ = features.sixel;
+    kitty_graphics_ = features.kitty_graphics;
+    cell_width_ = cell_width;
+    cell_height_ = cell_height;
     encoder_ = std::make_unique<ScreenEncoder>(caps());
+    record_encoder_ = text_encoder_for_recording();
   }
 }
 

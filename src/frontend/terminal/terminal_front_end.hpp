@@ -20,13 +20,14 @@ namespace pcscreen::frontend::terminal {
 
 struct TerminalFrontEndOptions {
   ColourDepth colours = ColourDepth::k256;
-  bool repeat_any_character = false;                 // REP repeats more than ASCII
-  bool quiet = false;                                // no BEL for the beep
-  bool mouse = false;                                // the session has a mouse to report to
-  GraphicsView graphics = GraphicsView::kAuto;       // how graphics screens are shown
-  std::optional<std::filesystem::path> record;       // an asciicast v2 file of what is sent
-  std::optional<std::filesystem::path> dump_screen;  // the emulated screen after each frame
-  std::string term;                                  // TERM, for the recording's header
+  bool repeat_any_character = false;                      // REP repeats more than ASCII
+  bool quiet = false;                                     // no BEL for the beep
+  bool mouse = false;                                     // the session has a mouse to report to
+  GraphicsView graphics = GraphicsView::kAuto;            // how graphics screens are shown
+  BlockSymbols block_symbols = BlockSymbols::kQuadrants;  // what picture cells are drawn with
+  std::optional<std::filesystem::path> record;            // an asciicast v2 file of what is sent
+  std::optional<std::filesystem::path> dump_screen;       // the emulated screen after each frame
+  std::string term;                                       // TERM, for the recording's header
 };
 
 // The emulated PC's screen in the terminal, and the terminal's keys and mouse for it.
@@ -49,7 +50,11 @@ class TerminalFrontEnd final : public live::FrontEnd {
   std::size_t bytes_sent() const { return bytes_sent_; }
 
  private:
-  void send(std::string_view bytes);
+  // Writes bytes to the terminal, and to the recording unless `record` is false.
+  void send(std::string_view bytes, bool record = true);
+  // The recording's own encoder where the terminal is shown the graphics mode as a picture:
+  // a recording (like a screen reader) gets the text read back from it instead.
+  std::unique_ptr<ScreenEncoder> text_encoder_for_recording() const;
   void take_notices();
   void resume_after_stop();
   void choose_keyboard_protocol();
@@ -67,10 +72,14 @@ class TerminalFrontEnd final : public live::FrontEnd {
   TerminalRestore& restore_;
   TerminalFrontEndOptions options_;
   TerminalSize size_;
-  bool sixel_ = false;  // before the encoder: caps() reads it to make the encoder
+  bool sixel_ = false;           // before the encoder: caps() reads it to make the encoder
+  bool kitty_graphics_ = false;  // and these
+  int cell_width_ = 0;           // a cell in pixels, as the terminal's replies say
+  int cell_height_ = 0;
   std::unique_ptr<ScreenEncoder> encoder_;  // made again when the terminal's features are known
   InputParser parser_;
   std::unique_ptr<AsciicastWriter> recording_;
+  std::unique_ptr<ScreenEncoder> record_encoder_;  // see text_encoder_for_recording()
   std::unique_ptr<ScreenDumpFile> dump_;
   bool repaint_ = true;
   bool input_ended_ = false;

@@ -2,6 +2,7 @@
 #include "frontend/terminal/terminal_modes.hpp"
 
 #include "frontend/terminal/input/terminal_protocol.hpp"
+#include "frontend/terminal/output/graphics/kitty_image.hpp"
 
 namespace pcscreen::frontend::terminal {
 
@@ -20,7 +21,9 @@ std::string enter_sequence(bool mouse) {
   std::string bytes = std::string(kAlternateScreenOn) + kClear;
   if (mouse) bytes += protocol::kEnableMouse;
   return bytes + std::string(protocol::kEnableBracketedPaste) +
-         std::string(protocol::kQueryKittyFlags) + std::string(protocol::kQueryPrimaryAttributes);
+         std::string(protocol::kQueryKittyFlags) + std::string(protocol::kQueryKittyGraphics) +
+         std::string(protocol::kQueryCellPixels) + std::string(protocol::kQueryAreaPixels) +
+         std::string(protocol::kQueryPrimaryAttributes);
 }
 
 std::string motion_sequence(bool on) {
@@ -33,6 +36,8 @@ std::string keyboard_protocol_sequence(bool kitty) {
 
 std::string leave_sequence(const TerminalModes& modes) {
   std::string bytes = kResetAttributes;
+  // The terminal keeps an image after the program is gone unless it is deleted.
+  if (modes.kitty_graphics) bytes += delete_kitty_image(kKittyImage);
   if (modes.kitty_keyboard) bytes += protocol::kPopKittyFlags;
   if (modes.modify_other_keys) bytes += protocol::kResetModifyOtherKeys;
   bytes += protocol::kDisableBracketedPaste;

@@ -12,6 +12,7 @@ struct TerminalModes {
   bool motion = false;             // every motion, with no button held too
   bool kitty_keyboard = false;     // the kitty protocol's flags pushed
   bool modify_other_keys = false;  // xterm's modifyOtherKeys set
+  bool kitty_graphics = false;     // kitty images may be shown: they are deleted on leaving
   friend bool operator==(const TerminalModes&, const TerminalModes&) = default;
 };
 

@@ -140,11 +140,13 @@ bool process_group_orphaned() {
     pid_t parent = 0;
     pid_t ignored_group = 0;
     pid_t ignored_session = 0;
-    if (!read_stat(pid, parent, ignored_group, ignored_session) || parent <= 0) return true;
+    // Where the process table cannot be read, a stop is tried as it always was.
+    if (!read_stat(pid, parent, ignored_group, ignored_session)) return false;
+    if (parent <= 0) return true;
     pid_t grandparent = 0;
     pid_t parent_group = 0;
     pid_t parent_session = 0;
-    if (!read_stat(parent, grandparent, parent_group, parent_session)) return true;
+    if (!read_stat(parent, grandparent, parent_group, parent_session)) return false;
     if (parent_session != session) return true;
     if (parent_group != group) return false;
     pid = parent;  // the parent is in the group too: its own parent decides

@@ -18,8 +18,9 @@
 #include "pc/mouse/mouse_driver.hpp"
 #include "pc/sound/speaker.hpp"
 
-// The page's side of the front end (web/page_events.js sets Module.page). Without a page
-// (headless under Node) nobody can type: the run ends at its first wait.
+// The page's side of the front end (web/lib/page_bridge.js, which web/lib/live.js makes
+// Module.page). Without a page (headless under Node) nobody can type: the run ends at its
+// first wait.
 
 // clang-format off
 EM_ASYNC_JS(int, pcscreen_page_wait, (int milliseconds), {
@@ -190,8 +191,8 @@ void WebFrontEnd::present(pc::Machine& machine) {
                       changed.count);
 }
 
-void WebFrontEnd::listen_to_speaker(const pc::Machine& machine) {
-  const pc::Speaker& speaker = const_cast<pc::Machine&>(machine).speaker();
+void WebFrontEnd::listen_to_speaker(pc::Machine& machine) {
+  const pc::Speaker& speaker = machine.speaker();
   const auto& ended = speaker.tones();
   for (; tones_seen_ < ended.size(); ++tones_seen_) {
     const pc::Speaker::Tone& tone = ended[tones_seen_];

@@ -17,8 +17,8 @@
 
 namespace pcscreen::frontend::web {
 
-// One thing the page saw the user do, as the page's script queues it: the numbers of
-// page_events.js, so that both sides read the same layout.
+// One thing the page saw the user do, as the page's script queues it: the numbers of EVENT
+// in web/lib/page_bridge.js, which must stay the same as these.
 enum class PageEventKind : std::int32_t {
   kNone = 0,
   kKey = 1,         // a: the key's USB usage (KeyboardEvent.code), b: down, c: ctrl|shift<<1|alt<<2
@@ -78,7 +78,7 @@ class WebFrontEnd final : public live::FrontEnd {
   const std::vector<PageTone>& tones() const { return tones_; }
 
  private:
-  void listen_to_speaker(const pc::Machine& machine);
+  void listen_to_speaker(pc::Machine& machine);
 
   PageFrame& frame_;
   Renderer renderer_;

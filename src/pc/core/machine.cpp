@@ -99,6 +99,10 @@ std::uint16_t Machine::bios_word(std::uint16_t offset) {
   return memory().read16(BiosDataArea::kBase + offset);
 }
 
+bool Machine::timer_hooked() {
+  return timer_->hooked();
+}
+
 std::uint32_t Machine::ticks() {
   return memory().read32(BiosDataArea::kBase + BiosDataArea::kTicks);
 }

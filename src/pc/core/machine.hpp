@@ -62,6 +62,7 @@ class Machine : public MachineCore {
   std::uint8_t bios_byte(std::uint16_t offset);
   std::uint16_t bios_word(std::uint16_t offset);
   std::uint32_t ticks();  // 40h:6Ch, the timer ticks since midnight
+  bool timer_hooked();    // a program's routine sits on the timer's vector 08h or 1Ch
 
   // --- the text screen as the hardware shows it ---
   // Rows and columns of the current text mode (BIOS data).

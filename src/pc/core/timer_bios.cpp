@@ -10,6 +10,13 @@ void TimerBios::install(std::uint16_t power_on_ticks) {
       kVector, core_.bind_firmware_interrupt("timer BIOS", [this](platform::Regs&) { tick(); }));
   core_.set_vector(kUserTickVector,
                    core_.bind_firmware_interrupt("user timer tick", [](platform::Regs&) {}));
+  own_tick_routine_ = core_.vector(kVector).packed();
+  own_user_hook_ = core_.vector(kUserTickVector).packed();
+}
+
+bool TimerBios::hooked() {
+  return core_.vector(kVector).packed() != own_tick_routine_ ||
+         core_.vector(kUserTickVector).packed() != own_user_hook_;
 }
 
 void TimerBios::tick() {

@@ -24,10 +24,14 @@ class TimerBios {
   // the tick count found at power-on.
   void install(std::uint16_t power_on_ticks);
   void tick();
+  // Whether a program put its own routine on 08h or 1Ch: a tick may then do more than count.
+  bool hooked();
 
  private:
   MachineCore& core_;
   BiosDataArea bios_;
+  std::uint32_t own_tick_routine_ = 0;  // packed far pointers as installed
+  std::uint32_t own_user_hook_ = 0;
 };
 
 }  // namespace pcscreen::pc

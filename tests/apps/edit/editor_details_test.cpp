@@ -4,6 +4,9 @@
 // in the text view, in the graphics view and after a picture window came and went.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "apps/edit/screen.hpp"
 #include "apps/edit/window_memory.hpp"
 #include "edit_fixture.hpp"
@@ -56,6 +59,46 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{pc::Adapter::kVgaColour, "", "VGA 80x25"},
                       DisplayCase{pc::Adapter::kVgaColour, "P", "VGA b/w 80x25"},
                       DisplayCase{pc::Adapter::kVgaMono, "", "VGA mono 80x25"}));
+
+// The note of a new file tells what to do before the name, so that a name too long for the
+// status line is what is cut; the fields stay, and the file's name comes back with the next key.
+struct NoteCase {
+  const char* name;
+  const char* script;
+  std::string status_starts;  // the status line's first characters
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) {
+  *os << c.name << " after \"" << c.script << '"';
+}
+
+class StatusLineNote : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(StatusLineNote, SaysWhatToDoBeforeTheName) {
+  const NoteCase& c = GetParam();
+  TempFolder folder;
+  // A name relative to the folder, so that the note's length does not depend on where it is.
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  const EditRun run = run_editor(c.name, c.script);
+  std::filesystem::current_path(was);
+  ASSERT_TRUE(run.run.script_ended);
+  const std::string status = run.session->machine().text_row(24);
+  EXPECT_EQ(status.substr(0, c.status_starts.size()), c.status_starts) << status;
+}
+
+constexpr const char* kLongName =
+    "a-name-far-too-long-for-the-status-line-of-the-editor-and-then-some.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, StatusLineNote,
+    ::testing::Values(
+        NoteCase{"untitled.txt", "",
+                 " Ln 1, Col 1      INS          VGA 80x25  New file (F2 saves it): untitled.txt"},
+        NoteCase{kLongName, "",
+                 " Ln 1, Col 1      INS          VGA 80x25  New file (F2 saves it): a-name-far"},
+        NoteCase{"untitled.txt", "key Right\n",
+                 " Ln 1, Col 1      INS          VGA 80x25  untitled.txt   "}));
 
 // The editor's arrow, '#' where the pointer paints white, 'x' where it paints black, '.' where
 // the screen shows through; its tip is the hot spot.

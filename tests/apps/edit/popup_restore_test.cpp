@@ -8,6 +8,7 @@
 #include "apps/edit/screen.hpp"
 #include "apps/edit/window_memory.hpp"
 #include "edit_fixture.hpp"
+#include "frontend/render/recovery/screen_text.hpp"
 #include "host/host_memory.hpp"
 
 namespace pcscreen::apps::edit {
@@ -75,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         PopupCase{"UnsavedChangesQuestion", "", "key Alt+X\n", "key Esc\n"},
         PopupCase{"NotFoundMessage", "", "key F5\ntext nowhere\nkey Enter\n", "key Enter\n"},
         PopupCase{"Palette", "", "key Alt+V\nkey p\nkey Down\nkey +\nkey +\n", "key Esc\n"},
-        PopupCase{"PictureFromText", "", "key Alt+V\nkey i\n", "key a\nkey b\n"},
+        PopupCase{"PictureFromText", "", "key Alt+V\nkey i\n", "key a\n"},
         PopupCase{"GraphicsViewMenu", "G", "key Alt+E\n", "key Esc\n"},
         PopupCase{"GraphicsViewDialog", "G", "key F5\ntext abc\n", "key Esc\n"},
-        PopupCase{"GraphicsViewPicture", "G", "key Alt+V\nkey i\n", "key a\nkey b\n"},
+        PopupCase{"GraphicsViewPicture", "G", "key Alt+V\nkey i\n", "key a\n"},
         PopupCase{"BlackAndWhiteMenu", "P", "key Alt+S\n", "key Esc\n"}),
     [](const ::testing::TestParamInfo<PopupCase>& param_info) { return param_info.param.name; });
 
@@ -114,16 +115,66 @@ TEST(PictureWindow, TheNoteOverThePictureSavesThePixelsUnderIt) {
   EXPECT_FALSE(screen.take_failure().has_value());
 }
 
-TEST(PictureWindow, APictureWhosePixelsCouldNotBeKeptIsDrawnAgain) {
+struct PictureKeyCase {
+  const char* name;
+  const char* options;
+  bool no_handles;  // the note over the picture can keep no pixels, so the driver loses them
+};
+
+void PrintTo(const PictureKeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PictureKey : public ::testing::TestWithParam<PictureKeyCase> {};
+
+// "Press a key." means one key: it takes the note and the picture away together, and the
+// next key is the editor's again. Picture is the View menu's last item, reached with Up.
+TEST_P(PictureKey, OneKeyClosesTheNoteAndThePicture) {
   TempFolder folder;
   const std::string file = folder.file("p.txt");
   write_bytes(file, "under the picture\n");
-  host::HostConfig no_handles;
-  no_handles.handle_count = 0;  // the note over the picture can keep no pixels
-  const std::string script = "key Alt+V\nkey i\nkey a\n";  // the note shown and taken away
-  const EditRun kept = run_editor(file, script, "G");
-  const EditRun redrawn = run_editor(file, script, "G", testing::editor_machine(), no_handles);
-  EXPECT_TRUE(same_screen(still_picture(kept), still_picture(redrawn)));
+  host::HostConfig host_config;
+  if (GetParam().no_handles) host_config.handle_count = 0;
+  const std::string open = "key Alt+V\nkey Up\nkey Enter\n";
+  const EditRun plain = run_editor(file, "", GetParam().options);
+  const EditRun closed = run_editor(file, open + "key a\n", GetParam().options,
+                                    testing::editor_machine(), host_config);
+  EXPECT_TRUE(same_screen(still_picture(plain), still_picture(closed)));
+  EXPECT_TRUE(closed.run.script_ended);
+
+  const EditRun quit = run_editor(file, open + "key a\nkey Alt+X\n", GetParam().options,
+                                  testing::editor_machine(), host_config);
+  EXPECT_TRUE(quit.run.exit_status.has_value()) << "the editor still runs after Alt+X";
+  EXPECT_EQ(quit.run.unplayed, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PictureKey,
+                         ::testing::Values(PictureKeyCase{"TextView", "", false},
+                                           PictureKeyCase{"GraphicsView", "G", false},
+                                           PictureKeyCase{"NoteKeepsNoPixels", "G", true}),
+                         [](const ::testing::TestParamInfo<PictureKeyCase>& param_info) {
+                           return param_info.param.name;
+                         });
+
+// The text dump of the graphics screen reads the note back as text; the picture's cells, which
+// are no glyph, come out as spaces in the colour of their top left dot.
+TEST(PictureWindow, ItsNoteReadsBackAsTextAndThePictureAsSpaces) {
+  TempFolder folder;
+  const std::string file = folder.file("p.txt");
+  write_bytes(file, "under the picture\n");
+  const EditRun run = run_editor(file, "key Alt+V\nkey i\n");
+  const frontend::DisplayHardware hardware = frontend::display_hardware_of(run.session->machine());
+  ASSERT_FALSE(run.picture().text.has_value()) << "the picture is in the graphics mode";
+  const std::optional<frontend::TextScreen> text = frontend::screen_text(hardware);
+  ASSERT_TRUE(text.has_value());
+  const std::string plain = frontend::plain_text(*text);
+  EXPECT_NE(plain.find("FN_DRAW_IMAGE"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("Press a key."), std::string::npos) << plain;
+  // The middle of the logo, above the note: rings of colour, no character.
+  const frontend::ScreenCell& logo = text->at(40, 9);
+  EXPECT_EQ(logo.code, 0x20);
+  EXPECT_EQ(logo.foreground, logo.background);
+  EXPECT_NE(logo.background, text->at(0, 9).background) << "the logo's colour, not the page's";
 }
 
 TEST(PopupWindow, WithoutRoomForItsRecordItShowsNothingAndSaysSo) {

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display_check.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
-#include "frontend/terminal/output/half_blocks.hpp"
+#include "frontend/terminal/output/graphics/block_symbols.hpp"
 #include "frontend/terminal/output/terminal_colours.hpp"
 #include "frontend/terminal/output/terminal_encoder.hpp"
 #include "host/session.hpp"
@@ -33,53 +34,52 @@ struct GraphicsScreen {
   host::Session session;
 };
 
-// The average of the picture's dots in [x0, x1) x [y0, y1), rounded.
-Rgb average(const RgbImage& picture, int x0, int x1, int y0, int y1) {
-  unsigned r = 0, g = 0, b = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const Rgb dot = picture.at(x, y);
-      r += dot.r;
-      g += dot.g;
-      b += dot.b;
-    }
-  }
-  const auto dots = static_cast<unsigned>((x1 - x0) * (y1 - y0));
-  return Rgb{static_cast<std::uint8_t>((r + dots / 2) / dots),
-             static_cast<std::uint8_t>((g + dots / 2) / dots),
-             static_cast<std::uint8_t>((b + dots / 2) / dots)};
-}
-
-// Where the judge's cells differ from the picture as upper half blocks of cols x rows cells
-// whose sizes divide the picture's.
-std::string half_block_differences(const RgbImage& picture, const VtermJudge& judge, int cols,
-                                   int rows, ColourDepth depth = ColourDepth::kTrueColour) {
+// Where the judge's cells differ from the picture as block symbols of cols x rows cells whose
+// sizes divide the picture's, each the symbol choose_block finds for its dots.
+std::string block_differences(const RgbImage& picture, const VtermJudge& judge, int cols, int rows,
+                              ColourDepth depth = ColourDepth::kTrueColour,
+                              BlockSymbols symbols = BlockSymbols::kQuadrants) {
   const int cell_width = picture.width() / cols;
-  const int half_height = picture.height() / (rows * 2);
+  const int cell_height = picture.height() / rows;
+  std::vector<Rgb> dots(static_cast<std::size_t>(cell_width * cell_height));
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
-      const int x = col * cell_width;
-      const int y = row * half_height * 2;
-      const std::uint32_t top =
-          term_colour(average(picture, x, x + cell_width, y, y + half_height), depth);
-      const std::uint32_t bottom = term_colour(
-          average(picture, x, x + cell_width, y + half_height, y + 2 * half_height), depth);
+      for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+          dots[static_cast<std::size_t>(y * cell_width + x)] =
+              picture.at(col * cell_width + x, row * cell_height + y);
+        }
+      }
+      const BlockCell block = choose_block(dots.data(), cell_width, cell_height, symbols);
+      const std::uint32_t fg = term_colour(block.fg, depth);
+      const std::uint32_t bg = term_colour(block.bg, depth);
       const VtermJudge::Cell cell = judge.cell(col, row);
-      const bool same = cell.ch == kUpperHalfBlock
-                            ? cell.fg == top && cell.bg == bottom
-                            : cell.ch == U' ' && cell.bg == top && top == bottom;
+      const bool blank = block.symbol == U' ' || fg == bg;
+      const bool same = blank ? cell.ch == U' ' && cell.bg == bg
+                              : cell.ch == block.symbol && cell.fg == fg && cell.bg == bg;
       if (!same) {
         return "cell " + std::to_string(col) + "," + std::to_string(row) + " shows U+" +
                std::to_string(static_cast<unsigned>(cell.ch)) + " fg " + std::to_string(cell.fg) +
-               " bg " + std::to_string(cell.bg) + ", wanted " + std::to_string(top) + " over " +
-               std::to_string(bottom);
+               " bg " + std::to_string(cell.bg) + ", wanted U+" +
+               std::to_string(static_cast<unsigned>(block.symbol)) + " " + std::to_string(fg) +
+               " over " + std::to_string(bg);
       }
     }
   }
   return "";
 }
 
-TEST(GraphicsInATerminal, HalfBlocksShowThePictureAtTheTerminalsSize) {
+// How many cells of the judge's screen show something other than a space.
+int symbols_shown(const VtermJudge& judge, int cols, int rows) {
+  int shown = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col)
+      shown += judge.cell(col, row).ch != U' ';
+  }
+  return shown;
+}
+
+TEST(GraphicsInATerminal, BlocksShowThePictureAtTheTerminalsSize) {
   GraphicsScreen s;
   TerminalEncoder encoder(TerminalCaps{.colours = ColourDepth::kTrueColour,
                                        .cols = 80,
@@ -88,14 +88,9 @@ TEST(GraphicsInATerminal, HalfBlocksShowThePictureAtTheTerminalsSize) {
   VtermJudge judge(80, 30);
   const std::string first = encoder.update(s.session.machine());
   judge.feed(first);
-  EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 80, 30), "");
+  EXPECT_EQ(block_differences(picture_of(s.session), judge, 80, 30), "");
   EXPECT_FALSE(judge.cursor_visible());
-  int half_blocks = 0;
-  for (int row = 0; row < 30; ++row) {
-    for (int col = 0; col < 80; ++col)
-      half_blocks += judge.cell(col, row).ch == kUpperHalfBlock;
-  }
-  EXPECT_GT(half_blocks, 40);  // the text and the band's edges
+  EXPECT_GT(symbols_shown(judge, 80, 30), 40);  // the text and the band's edges
 
   // A small change repaints only the cells over it.
   ASSERT_EQ(s.session.client().xor_band(400, 300, 16, 16), 0);
@@ -104,28 +99,46 @@ TEST(GraphicsInATerminal, HalfBlocksShowThePictureAtTheTerminalsSize) {
   EXPECT_EQ(change.find("\x1b[2J"), std::string::npos);
   EXPECT_LT(change.size(), 200u) << escaped(change);
   EXPECT_GT(change.size(), 0u);
-  EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 80, 30), "");
+  EXPECT_EQ(block_differences(picture_of(s.session), judge, 80, 30), "");
   EXPECT_EQ(encoder.update(s.session.machine()), "");
 
   // The band drawn again takes the picture back to what it was two frames ago.
   ASSERT_EQ(s.session.client().xor_band(400, 300, 16, 16), 0);
   judge.feed(encoder.update(s.session.machine()));
-  EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 80, 30), "");
+  EXPECT_EQ(block_differences(picture_of(s.session), judge, 80, 30), "");
 }
 
-TEST(GraphicsInATerminal, HalfBlocksTakeTheNearestColoursOfFewerColourTerminals) {
+TEST(GraphicsInATerminal, BlocksAreDrawnWithTheSymbolSetAskedFor) {
+  for (const BlockSymbols symbols :
+       {BlockSymbols::kHalves, BlockSymbols::kQuadrants, BlockSymbols::kSextants}) {
+    GraphicsScreen s;
+    TerminalEncoder encoder(TerminalCaps{.colours = ColourDepth::kTrueColour,
+                                         .cols = 80,
+                                         .rows = 30,
+                                         .graphics = GraphicsView::kBlocks,
+                                         .block_symbols = symbols});
+    VtermJudge judge(80, 30);
+    judge.feed(encoder.update(s.session.machine()));
+    EXPECT_EQ(
+        block_differences(picture_of(s.session), judge, 80, 30, ColourDepth::kTrueColour, symbols),
+        "")
+        << static_cast<int>(symbols);
+  }
+}
+
+TEST(GraphicsInATerminal, BlocksTakeTheNearestColoursOfFewerColourTerminals) {
   for (const ColourDepth depth : {ColourDepth::k256, ColourDepth::k16}) {
     GraphicsScreen s;
     TerminalEncoder encoder(
         TerminalCaps{.colours = depth, .cols = 80, .rows = 30, .graphics = GraphicsView::kBlocks});
     VtermJudge judge(80, 30);
     judge.feed(encoder.update(s.session.machine()));
-    EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 80, 30, depth), "")
+    EXPECT_EQ(block_differences(picture_of(s.session), judge, 80, 30, depth), "")
         << static_cast<int>(depth);
   }
 }
 
-TEST(GraphicsInATerminal, HalfBlocksFollowATerminalOfAnotherSize) {
+TEST(GraphicsInATerminal, BlocksFollowATerminalOfAnotherSize) {
   GraphicsScreen s;
   TerminalEncoder encoder(TerminalCaps{.colours = ColourDepth::kTrueColour,
                                        .cols = 80,
@@ -135,7 +148,7 @@ TEST(GraphicsInATerminal, HalfBlocksFollowATerminalOfAnotherSize) {
   encoder.resize(160, 60);
   VtermJudge judge(160, 60);
   judge.feed(encoder.update(s.session.machine()));
-  EXPECT_EQ(half_block_differences(picture_of(s.session), judge, 160, 60), "");
+  EXPECT_EQ(block_differences(picture_of(s.session), judge, 160, 60), "");
 }
 
 // A sixel image read back: its raster size, palette and dots.
@@ -212,7 +225,7 @@ bool close_to(const RgbImage& a, const RgbImage& b) {
   return true;
 }
 
-TEST(GraphicsInATerminal, SixelSendsThePictureDotForDotWhenItChanges) {
+TEST(GraphicsInATerminal, SixelSendsThePictureDotForDotAndThenTheRowsThatChanged) {
   GraphicsScreen s;
   TerminalEncoder encoder(TerminalCaps{ColourDepth::kTrueColour, true, 80, 30});
   const std::string first = encoder.update(s.session.machine());
@@ -223,10 +236,34 @@ TEST(GraphicsInATerminal, SixelSendsThePictureDotForDotWhenItChanges) {
   EXPECT_TRUE(first.find("\x1b\\\x1b[?80l") != std::string::npos);
   EXPECT_EQ(encoder.update(s.session.machine()), "");
 
-  ASSERT_EQ(s.session.client().xor_band(0, 0, 64, 8), 0);
-  const std::optional<RgbImage> changed = decode_sixel(encoder.update(s.session.machine()));
-  ASSERT_TRUE(changed.has_value());
-  EXPECT_TRUE(close_to(*changed, picture_of(s.session)));
+  // A change sends the cell rows over it alone, placed at their first row; one at the last
+  // row sends the whole image in sixel display mode, since an image there would scroll.
+  struct Change {
+    int x, y, width, height;
+    int top_row;  // the first cell row sent, or -1 for the whole image
+  };
+  RgbImage terminal = *shown;  // what the terminal shows, the parts painted over it
+  for (const Change c : {Change{0, 0, 64, 8, 0}, Change{400, 300, 16, 16, 18},
+                         Change{100, 470, 40, 10, -1}, Change{0, 0, 64, 8, 0}}) {
+    ASSERT_EQ(s.session.client().xor_band(c.x, c.y, c.width, c.height), 0);
+    const std::string bytes = encoder.update(s.session.machine());
+    const std::optional<RgbImage> part = decode_sixel(bytes);
+    ASSERT_TRUE(part.has_value());
+    if (c.top_row < 0) {
+      EXPECT_NE(bytes.find("\x1b[?80h\x1bP"), std::string::npos) << c.y;
+      terminal = *part;
+    } else {
+      EXPECT_NE(bytes.find("\x1b[" + std::to_string(c.top_row + 1) + "H\x1bP"), std::string::npos)
+          << c.y;
+      EXPECT_EQ(bytes.find("\x1b[?80h"), std::string::npos) << c.y;
+      EXPECT_LT(bytes.size(), first.size() / 10) << c.y;
+      for (int y = 0; y < part->height(); ++y) {
+        for (int x = 0; x < part->width(); ++x)
+          terminal.set(x, c.top_row * 16 + y, part->at(x, y));
+      }
+    }
+    EXPECT_TRUE(close_to(terminal, picture_of(s.session))) << c.y;
+  }
 }
 
 TEST(GraphicsInATerminal, LeavingGraphicsRepaintsTheText) {

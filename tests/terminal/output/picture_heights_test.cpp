@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Pictures whose height is not a multiple of the band a terminal draws them in: sixel bands of
-// six dots, and half blocks of two halves a cell. Every dot comes back where it was, nothing
-// is drawn past the last line, and each half block shows the lines of its own span.
+// six dots, and block symbols of two halves a cell. Every dot comes back where it was, nothing
+// is drawn past the last line, and each half of a cell shows the lines of its own span.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/terminal/output/half_blocks.hpp"
+#include "frontend/terminal/output/block_picture.hpp"
 #include "frontend/terminal/output/sixel.hpp"
 
 namespace pcscreen::frontend::terminal {
@@ -148,14 +148,14 @@ TEST_P(SixelHeight, EveryDotOnceAndNothingPastTheLastLine) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, SixelHeight, ::testing::Values(1, 2, 5, 6, 7, 11, 12, 13, 481));
 
-// Two colours a half block shows, as the terminal is told them.
+// Two colours a cell of the halves set shows, as the terminal is told them.
 struct Halves {
   TermColour top;
   TermColour bottom;
 };
 
 Halves halves_of(const TermCell& cell) {
-  if (cell.ch == kUpperHalfBlock) return {cell.fg, cell.bg};
+  if (cell.ch == U'\u2584') return {cell.bg, cell.fg};
   return {cell.bg, cell.bg};
 }
 
@@ -170,8 +170,9 @@ void PrintTo(const HalfBlockCase& c, std::ostream* os) {
 
 class HalfBlockHeight : public ::testing::TestWithParam<HalfBlockCase> {};
 
-// With one colour per line, each half shows the average of the lines in its share of the
-// height: the lines from height * k / (2 * rows) up to the next half's first, at least one.
+// With one colour per line, a row of cells takes the lines from height * row / rows up to the
+// next row's first (at least one), and each half shows the average of the lines in its half
+// of them: a cell of one line shows it in both.
 TEST_P(HalfBlockHeight, EachHalfShowsItsOwnLines) {
   const HalfBlockCase& c = GetParam();
   const int width = 4;
@@ -182,14 +183,12 @@ TEST_P(HalfBlockHeight, EachHalfShowsItsOwnLines) {
   };
   for (int y = 0; y < c.height; ++y)
     picture.fill_rect(0, y, width, 1, line_colour(y));
-  HalfBlockPainter painter(ColourDepth::kTrueColour);
+  BlockPicture painter(ColourDepth::kTrueColour, BlockSymbols::kHalves);
   CellGrid grid;
   painter.paint(picture, width, c.rows, grid);
   ASSERT_EQ(grid.rows, c.rows);
   ASSERT_EQ(grid.cols, width);
-  for (int half = 0; half < 2 * c.rows; ++half) {
-    const int first = c.height * half / (2 * c.rows);
-    const int end = std::min(c.height, std::max(c.height * (half + 1) / (2 * c.rows), first + 1));
+  const auto average = [&](int first, int end) {
     unsigned sums[3] = {0, 0, 0};
     for (int y = first; y < end; ++y) {
       sums[0] += line_colour(y).r;
@@ -197,14 +196,22 @@ TEST_P(HalfBlockHeight, EachHalfShowsItsOwnLines) {
       sums[2] += line_colour(y).b;
     }
     const auto n = static_cast<unsigned>(end - first);
-    const Rgb expected{static_cast<std::uint8_t>((sums[0] + n / 2) / n),
-                       static_cast<std::uint8_t>((sums[1] + n / 2) / n),
-                       static_cast<std::uint8_t>((sums[2] + n / 2) / n)};
+    return term_colour(Rgb{static_cast<std::uint8_t>((sums[0] + n / 2) / n),
+                           static_cast<std::uint8_t>((sums[1] + n / 2) / n),
+                           static_cast<std::uint8_t>((sums[2] + n / 2) / n)},
+                       ColourDepth::kTrueColour);
+  };
+  for (int row = 0; row < c.rows; ++row) {
+    const int first = std::min(c.height * row / c.rows, c.height - 1);
+    const int end = std::min(c.height, std::max(c.height * (row + 1) / c.rows, first + 1));
+    const int lines = end - first;
+    const int middle = first + (lines + 1) / 2;  // lines y with (y - first) * 2 / lines == 0
+    const TermColour top = average(first, middle);
+    const TermColour bottom = middle < end ? average(middle, end) : top;
     for (int col = 0; col < width; ++col) {
-      const Halves shown = halves_of(grid.at(col, half / 2));
-      EXPECT_EQ(half % 2 == 0 ? shown.top : shown.bottom,
-                term_colour(expected, ColourDepth::kTrueColour))
-          << "half " << half << ", column " << col;
+      const Halves shown = halves_of(grid.at(col, row));
+      EXPECT_EQ(shown.top, top) << "row " << row << ", column " << col;
+      EXPECT_EQ(shown.bottom, bottom) << "row " << row << ", column " << col;
     }
   }
 }

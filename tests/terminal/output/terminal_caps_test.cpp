@@ -83,5 +83,42 @@ INSTANTIATE_TEST_SUITE_P(
                     RepeatCase{"screen-256color", nullptr, false},
                     RepeatCase{"linux", nullptr, false}, RepeatCase{nullptr, nullptr, false}));
 
+// auto prefers kitty, then sixel, then the recovered text; a view named is that view.
+TEST(GraphicsViewChoice, AutoPrefersKittyThenSixelThenText) {
+  struct Case {
+    const char* name;
+    GraphicsView asked;
+    bool kitty;
+    bool sixel;
+    GraphicsView shown;
+  };
+  for (const Case c : {
+           Case{"auto, both", GraphicsView::kAuto, true, true, GraphicsView::kKitty},
+           Case{"auto, kitty", GraphicsView::kAuto, true, false, GraphicsView::kKitty},
+           Case{"auto, sixel", GraphicsView::kAuto, false, true, GraphicsView::kSixel},
+           Case{"auto, neither", GraphicsView::kAuto, false, false, GraphicsView::kText},
+           Case{"blocks on a kitty terminal", GraphicsView::kBlocks, true, true,
+                GraphicsView::kBlocks},
+           Case{"text on a sixel terminal", GraphicsView::kText, false, true, GraphicsView::kText},
+           Case{"kitty asked for", GraphicsView::kKitty, false, false, GraphicsView::kKitty},
+       }) {
+    TerminalCaps caps;
+    caps.graphics = c.asked;
+    caps.kitty_graphics = c.kitty;
+    caps.sixel = c.sixel;
+    EXPECT_EQ(graphics_view_of(caps), c.shown) << c.name;
+  }
+}
+
+TEST(GraphicsViewChoice, TheCommandLinesNames) {
+  EXPECT_EQ(graphics_view_named("kitty"), GraphicsView::kKitty);
+  EXPECT_EQ(graphics_view_named("blocks"), GraphicsView::kBlocks);
+  EXPECT_EQ(graphics_view_named("pixels"), std::nullopt);
+  EXPECT_EQ(block_symbols_named("halves"), BlockSymbols::kHalves);
+  EXPECT_EQ(block_symbols_named("quadrants"), BlockSymbols::kQuadrants);
+  EXPECT_EQ(block_symbols_named("sextants"), BlockSymbols::kSextants);
+  EXPECT_EQ(block_symbols_named("octants"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace pcscreen::frontend::terminal

@@ -251,6 +251,32 @@ test('leaving the page with unsaved edits asks first; after a save it does not',
   await page.close();
 });
 
+test('changing what runs while the editor has unsaved edits asks first; no keeps the text', async () => {
+  const { page } = await openPage('?app=edit');
+  await page.focus('#screen');
+  await typeLetters(page, 'xyz');
+  await page.waitForFunction(() => window.pcscreenPage.live.bridge.screenText?.includes('xyz'));
+  const asked = [];
+  let answer = false;
+  page.on('dialog', async (dialog) => {
+    asked.push(dialog.type());
+    await (answer ? dialog.accept() : dialog.dismiss());
+  });
+  await page.evaluate(() => { window.pcscreenPage.live.marked = true; });
+  await page.select('#adapter', 'ega');
+  assert.deepEqual(asked, ['confirm']);
+  assert.equal(await page.$eval('#adapter', (e) => e.value), 'vga', 'the control is put back');
+  assert.ok(await page.evaluate(() => window.pcscreenPage.live.marked), 'the same run goes on');
+  assert.ok(await page.evaluate(() => window.pcscreenPage.live.bridge.screenText.includes('xyz')));
+  answer = true;
+  await page.select('#adapter', 'ega');
+  assert.deepEqual(asked, ['confirm', 'confirm']);
+  await page.waitForFunction(() => window.pcscreenPage.live?.view.draws > 0 &&
+    !window.pcscreenPage.live.bridge.screenText?.includes('xyz'), { timeout: 10000 });
+  assert.match(page.url(), /adapter=ega/);
+  await page.close();
+});
+
 test('a set-up the PC cannot show says why over the picture, and the next one runs', async () => {
   const { page } = await openPage('?app=demo');
   await page.select('#adapter', 'cga');
@@ -271,5 +297,83 @@ test('the 4:3 shape and mute change what the page shows and plays', async () => 
   await page.click('#mute');
   assert.equal(await page.$eval('#mute', (b) => b.textContent), 'Unmute');
   assert.equal(await page.evaluate(() => window.pcscreenPage.live.speaker.muted), true);
+  await page.close();
+});
+
+test('Ctrl+Break comes from the button and from Ctrl+Pause, as the key script sends it', async () => {
+  const headless = await runHeadless({ app: 'keys', script: 'key Ctrl+Break\nkey Ctrl+Break\n' });
+  assert.match(headless.text, /seen 2 times/);
+  const { page } = await openPage('?app=keys');
+  await page.click('#break');
+  await page.focus('#screen');
+  await press(page, 'Pause', ['Control']);
+  assert.equal(await screenTextBecomes(page, headless.text), headless.text);
+  await page.close();
+});
+
+test('full screen holds the picture alone, whole-number scaled, with the PC\'s keys locked', async () => {
+  const page = await browser.browser.newPage();
+  // What the page asks the Keyboard Lock API for (the headless browser may refuse the lock).
+  await page.evaluateOnNewDocument(() => {
+    window.keyboardLocks = [];
+    if (!navigator.keyboard) return;
+    const lock = navigator.keyboard.lock.bind(navigator.keyboard);
+    const unlock = navigator.keyboard.unlock.bind(navigator.keyboard);
+    navigator.keyboard.lock = (keys) => { window.keyboardLocks.push(keys); return lock(keys); };
+    navigator.keyboard.unlock = () => { window.keyboardLocks.push(null); return unlock(); };
+  });
+  await page.setViewport({ width: 1000, height: 800 });
+  await page.goto(`${browser.base}?app=edit`);
+  await page.waitForFunction(() => window.pcscreenPage?.live?.view.draws > 0, { timeout: 15000 });
+  const look = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return { element: document.fullscreenElement?.id ?? null, focused: document.activeElement === canvas,
+      across: (box.width * devicePixelRatio) / canvas.width, down: (box.height * devicePixelRatio) / canvas.height,
+      inside: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,
+      locks: window.keyboardLocks };
+  });
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  const full = await look();
+  assert.equal(full.element, 'stage');
+  assert.ok(full.focused, 'the picture has the keys');
+  assert.ok(Number.isInteger(full.across) && full.across >= 1, `${full.across} device pixels a dot`);
+  assert.equal(full.down, full.across);
+  assert.ok(full.inside, 'the picture fits the screen');
+  assert.deepEqual(full.locks, [['Escape', 'KeyW', 'KeyN', 'KeyT', 'Tab']]);
+  // A key typed in full screen reaches the editor.
+  await typeLetters(page, 'q');
+  await page.waitForFunction(() => window.pcscreenPage.live.bridge.screenText.includes('q'), { timeout: 5000 });
+  // The button, out of sight now, leaves full screen again (leaving needs no gesture).
+  await page.$eval('#fullscreen', (button) => button.click());
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  // The page hears of the change an event later.
+  await page.waitForFunction(() => window.keyboardLocks.length > 1, { timeout: 5000 }).catch(() => {});
+  assert.deepEqual((await look()).locks, [['Escape', 'KeyW', 'KeyN', 'KeyT', 'Tab'], null]);
+  await page.close();
+});
+
+test('run() on a canvas refuses a JavaScript program and a wrong name clearly, and the page runs on', async () => {
+  const { page } = await openPage('?app=keys');
+  const refusals = await page.evaluate(async () => {
+    const { run } = await import('./lib/live.js');
+    const canvas = document.createElement('canvas');
+    const refusal = async (app) => {
+      try {
+        await run(canvas, app);
+        return null;
+      } catch (e) {
+        return { name: e.name, message: e.message };
+      }
+    };
+    return { program: await refusal(async () => 0), name: await refusal('tetris') };
+  });
+  assert.equal(refusals.program?.name, 'TypeError');
+  assert.match(refusals.program.message, /runs headless .*compiled against the library/);
+  assert.equal(refusals.name?.name, 'TypeError');
+  assert.match(refusals.name.message, /one of demo, testcard, keys, edit/);
+  assert.equal(await page.evaluate(() => window.pcscreenPage.live.finished), false);
   await page.close();
 });

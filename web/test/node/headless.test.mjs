@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The wasm build plays a key script to the same screen as the native tool, on several
-// adapters: the editor typing, moving and opening its menus, and the key tester.
+// adapters: the editor typing, moving and opening its menus, also in the graphics mode, whose
+// text is read back from the dots.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -21,17 +22,18 @@ const CASES = [
   { adapter: 'cga', rows: 25, script: 'typing' },
   { adapter: 'mda', rows: 25, script: 'menus' },
   { adapter: 'vga', rows: 50, script: 'rows' },
+  { adapter: 'vga', rows: 25, script: 'menus', options: 'G' },
 ];
 
-for (const { adapter, rows, script } of CASES) {
-  test(`edit on ${adapter} with ${rows} rows, script ${script}: the same screen as native`, async () => {
+for (const { adapter, rows, script, options = '' } of CASES) {
+  test(`edit on ${adapter} with ${rows} rows${options ? `, options ${options}` : ''}, script ${script}: the same screen as native`, async () => {
     const folder = mkdtempSync(join(tmpdir(), 'pcscreen-native-'));
     try {
       writeFileSync(join(folder, 'notes.txt'), FILE);
       writeFileSync(join(folder, 'keys.txt'), SCRIPTS[script]);
-      const native = runNative(['edit', 'notes.txt', '--keys', 'keys.txt', '--text',
-        '--adapter', adapter, '--rows', String(rows)], folder);
-      const web = await runHeadless({ app: 'edit', adapter, rows, script: SCRIPTS[script],
+      const native = runNative(['edit', 'notes.txt', '--script', 'keys.txt', '--text', '-',
+        '--adapter', adapter, '--rows', String(rows), ...(options ? ['--options', options] : [])], folder);
+      const web = await runHeadless({ app: 'edit', adapter, rows, options, script: SCRIPTS[script],
         file: { name: 'notes.txt', bytes: new TextEncoder().encode(FILE) } });
       assert.equal(web.text, native);
       assert.ok(web.text.split('\n').length >= rows, 'a whole screen of rows');
@@ -42,10 +44,12 @@ for (const { adapter, rows, script } of CASES) {
 }
 
 test('the demo and test card leave the screens the native tool prints', async () => {
-  for (const [app, adapter] of [['demo', 'vga'], ['demo', 'mda'], ['testcard', 'ega']]) {
-    const native = runNative([app, '--adapter', adapter, '--text'], tmpdir());
-    const web = await runHeadless({ app, adapter });
-    assert.equal(web.text, native, `${app} on ${adapter}`);
+  for (const [app, adapter, options] of [['demo', 'vga', ''], ['demo', 'mda', ''], ['testcard', 'ega', ''],
+    ['demo', 'vga', 'G']]) {
+    const native = runNative([app, '--adapter', adapter, '--text', '--no-png',
+      ...(options ? ['--options', options] : [])], tmpdir());
+    const web = await runHeadless({ app, adapter, options });
+    assert.equal(web.text, native, `${app} on ${adapter} ${options}`);
   }
 });
 

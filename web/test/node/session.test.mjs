@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { crc32, inflateSync } from 'node:zlib';
 import { test } from 'node:test';
-import { createSession, PcscreenError } from '../../index.js';
+import { createSession, loadPcscreen, PcscreenError } from '../../index.js';
 import { generate, headerPath, tablePath } from '../../tools/gen-c-api.mjs';
 import { generateTypes, typesPath } from '../../tools/gen-types.mjs';
 
@@ -95,4 +95,25 @@ test('screenPng gives a PNG of the screen that decodes, every chunk with its CRC
     for (let y = 0; y < size[1]; ++y) assert.equal(raw[y * (size[0] * 3 + 1)], 0);
     s.destroy();
   }
+});
+
+test('memory is bounded: sessions past the heap limit are refused, and it comes back', async () => {
+  const m = await loadPcscreen();
+  const sessions = [];
+  let refusal = null;
+  try {
+    for (let i = 0; i < 1000; ++i) sessions.push(await createSession());
+  } catch (error) {
+    refusal = error;
+  }
+  assert.ok(refusal instanceof PcscreenError, 'a session past the limit is refused');
+  assert.match(refusal.message, /out of memory/);
+  assert.ok(m.HEAPU8.length <= 256 * 1024 * 1024, `the heap stays within 256 MiB: ${m.HEAPU8.length}`);
+  assert.ok(sessions.length > 10, `${sessions.length} sessions fitted first`);
+  for (const s of sessions) s.destroy();
+  const again = await createSession();
+  again.init(null);
+  again.write_text(0, 0, 'room again', 0x07);
+  assert.match(again.screenText(), /^room again/);
+  again.destroy();
 });

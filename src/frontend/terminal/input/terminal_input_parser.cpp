@@ -189,6 +189,9 @@ std::size_t TerminalInputParser::parse_escape(std::string_view data, bool final,
   const std::uint8_t next = byte_at(data, 1);
   if (next == '[') return parse_csi(data, final, kNoModifier, out);
   if (next == 'O') return parse_ss3(data, final, kNoModifier, out);
+  if (next == '_') {
+    if (const std::optional<std::size_t> used = parse_apc(data, final)) return *used;
+  }
   if (next == kEsc) {
     // ESC ESC: Alt with Esc, or Alt with the key of the sequence the second ESC starts.
     if (data.size() == 2 && !final) return kNeedMore;
@@ -290,6 +293,16 @@ void TerminalInputParser::csi(char marker, std::string_view text, char f, unsign
   }
   if (marker != 0) return;  // other replies (DA2, DA3)
   const int first = p.get(0);
+  if (f == 't' && p.size() >= 3) {  // XTWINOPS' reports in pixels
+    if (first == 6) {
+      features_.cell_height = std::max(p.get(1), 0);
+      features_.cell_width = std::max(p.get(2), 0);
+    } else if (first == 4) {
+      features_.area_height = std::max(p.get(1), 0);
+      features_.area_width = std::max(p.get(2), 0);
+    }
+    return;
+  }
   const int modifier_parameter = p.get(1);
   if (p.get(1, 1) == kKeyRelease) return;
   switch (f) {
@@ -324,6 +337,26 @@ void TerminalInputParser::csi(char marker, std::string_view text, char f, unsign
   if (auto key = key_of_csi_final(f)) {
     emit(*key, modifiers | modifiers_of_parameter(modifier_parameter), out);
   }
+}
+
+std::optional<std::size_t> TerminalInputParser::parse_apc(std::string_view data, bool final) {
+  // An application program command (ESC _ ... ST): the kitty graphics protocol's replies. One
+  // whose end has not come is waited for, up to a length no reply has; at the input's end,
+  // or past that length, ESC _ is Alt with '_' and what follows is typed.
+  // A reply holds no ESC but that of its ST, so an ESC followed by anything else means this
+  // was no reply: the key and the sequence after it are taken at once, not after the wait.
+  constexpr std::size_t kMaxApc = 512;
+  const std::size_t end = data.find('\x1b', 2);
+  if (end == std::string_view::npos || end + 1 == data.size()) {
+    if (final || data.size() > kMaxApc) return std::nullopt;
+    return kNeedMore;
+  }
+  if (data[end + 1] != '\\') return std::nullopt;
+  const std::string_view body = data.substr(2, end - 2);
+  if (body.starts_with("Gi=31") && body.find(";OK") != std::string_view::npos) {
+    features_.kitty_graphics = true;
+  }
+  return end + 2;
 }
 
 void TerminalInputParser::code_key(int code, int modifier_parameter, unsigned modifiers,

@@ -56,6 +56,8 @@ class TerminalInputParser {
   std::size_t parse_escape(std::string_view data, bool final, Events& out);
   std::size_t parse_csi(std::string_view data, bool final, unsigned modifiers, Events& out);
   std::size_t parse_ss3(std::string_view data, bool final, unsigned modifiers, Events& out);
+  // An APC reply: its length, or none when it is no reply (ESC _ is then Alt with '_').
+  std::optional<std::size_t> parse_apc(std::string_view data, bool final);
   std::size_t parse_text(std::string_view data, bool final, unsigned modifiers, Events& out);
   std::size_t parse_paste(std::string_view data, bool final, Events& out);
   void csi(char marker, std::string_view parameters, char final_byte, unsigned modifiers,

@@ -16,6 +16,14 @@ inline constexpr std::string_view kQueryPrimaryAttributes = "\x1b[c";
 // The kitty keyboard protocol's flags query; a terminal that knows the protocol answers
 // CSI ? flags u before its DA1 reply.
 inline constexpr std::string_view kQueryKittyFlags = "\x1b[?u";
+// The kitty graphics protocol's query (image 31, one pixel, a=q), which a terminal that
+// speaks it answers APC G i=31 ; OK ST; and XTWINOPS' reports of a cell's size in pixels
+// (CSI 6 ; height ; width t) and of the text area's (CSI 4 ; height ; width t). All before
+// DA1, whose reply says the others are in.
+inline constexpr std::string_view kQueryKittyGraphics =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+inline constexpr std::string_view kQueryCellPixels = "\x1b[16t";
+inline constexpr std::string_view kQueryAreaPixels = "\x1b[14t";
 
 // Flag 1 of the kitty protocol, "disambiguate escape codes": Esc arrives as CSI 27 u (no
 // timeout), and Ctrl and Alt combinations as CSI code ; modifiers u. Text still arrives as

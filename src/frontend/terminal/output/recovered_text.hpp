@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "frontend/render/recovery/text_recovery.hpp"
 #include "frontend/terminal/output/display_snapshot.hpp"
 #include "frontend/terminal/output/graphics/block_symbols.hpp"
-#include "frontend/terminal/output/graphics/text_recovery.hpp"
 
 namespace pcscreen::pc {
 class Machine;

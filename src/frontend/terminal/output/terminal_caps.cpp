@@ -56,12 +56,19 @@ std::optional<GraphicsView> graphics_view_named(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<BlockSymbols> block_symbols_named(std::string_view name) {
+  if (name == "halves") return BlockSymbols::kHalves;
+  if (name == "quadrants") return BlockSymbols::kQuadrants;
+  if (name == "sextants") return BlockSymbols::kSextants;
+  return std::nullopt;
+}
+
 GraphicsView graphics_view_of(const TerminalCaps& caps) {
   switch (caps.graphics) {
     case GraphicsView::kAuto:
+      if (caps.kitty_graphics) return GraphicsView::kKitty;
       return caps.sixel ? GraphicsView::kSixel : GraphicsView::kText;
     case GraphicsView::kKitty:
-      return GraphicsView::kText;  // not spoken yet
     case GraphicsView::kSixel:
     case GraphicsView::kText:
     case GraphicsView::kBlocks:

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "frontend/terminal/output/graphics/block_symbols.hpp"
+
 namespace pcscreen::frontend::terminal {
 
 // How many colours the terminal shows: its sixteen standard ones, the xterm 256-colour
@@ -31,7 +33,17 @@ struct TerminalCaps {
   // and libvterm do. Without it only ASCII characters are repeated: tmux repeats nothing else.
   bool repeat_any_character = false;
   GraphicsView graphics = GraphicsView::kAuto;
+  // The symbols picture cells are drawn with, in the blocks view and among recovered text.
+  // Sextants are finer but need a font that has them (Unicode 13's legacy computing block).
+  BlockSymbols block_symbols = BlockSymbols::kQuadrants;
+  bool kitty_graphics = false;  // the terminal answered the kitty graphics query
+  // The size of a cell in pixels, as the terminal reported it; 0 when it did not.
+  int cell_width = 0;
+  int cell_height = 0;
 };
+
+// The symbol set of a name the command line takes: halves, quadrants or sextants.
+std::optional<BlockSymbols> block_symbols_named(std::string_view name);
 
 // The view of a name the command line takes: text, blocks, sixel, kitty or auto.
 std::optional<GraphicsView> graphics_view_named(std::string_view name);

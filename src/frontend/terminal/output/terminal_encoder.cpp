@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/terminal/output/graphics/kitty_image.hpp"
+#include "frontend/terminal/output/graphics/picture_fit.hpp"
 #include "frontend/terminal/output/scroll_finder.hpp"
 #include "frontend/terminal/output/sixel.hpp"
 #include "pc/core/machine.hpp"
@@ -16,6 +18,9 @@ constexpr const char* kBeginFrame = "\x1b[?2026h";
 constexpr const char* kEndFrame = "\x1b[?2026l";
 // A frame scrolls at most this many regions before it writes the rest.
 constexpr int kMostScrolls = 3;
+// The cell size taken where the terminal did not say its own.
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
 
 // The background most cells of the grid have: what a clear should leave. Every third cell
 // is counted, which finds the commonest as well at a third of the work.
@@ -48,8 +53,8 @@ TermColour common_background(const CellGrid& grid) {
 TerminalEncoder::TerminalEncoder(TerminalCaps caps)
     : caps_(caps),
       reader_(caps.colours),
-      half_blocks_(caps.colours),
-      recovered_(caps.colours, BlockSymbols::kQuadrants),
+      blocks_(caps.colours, caps.block_symbols),
+      recovered_(caps.colours, caps.block_symbols),
       writer_(writer_options()) {}
 
 ScreenWriter::Options TerminalEncoder::writer_options() const {
@@ -77,6 +82,10 @@ void TerminalEncoder::resize(int cols, int rows) {
 }
 
 void TerminalEncoder::start(Showing showing) {
+  // A kitty image stays over whatever text comes after it until it is deleted.
+  if (showing_ == Showing::kKitty && showing != Showing::kKitty) {
+    writer_.out() += delete_kitty_image(kKittyImage);
+  }
   writer_.forget();
   showing_ = showing;
   valid_ = true;
@@ -105,14 +114,16 @@ std::string TerminalEncoder::update(pc::Machine& machine) {
       // The picture is drawn again only when the planes or registers changed since the last
       // look, or the terminal does not show it.
       const bool changed = reader_.picture_changed(machine);
-      const bool shown =
-          valid_ && (showing_ == Showing::kHalfBlocks || showing_ == Showing::kSixel);
+      const bool shown = valid_ && (showing_ == Showing::kBlocks || showing_ == Showing::kSixel ||
+                                    showing_ == Showing::kKitty);
       if (changed || !shown) {
         const RgbImage picture = DisplayReader::read_picture(machine);
-        if (view == GraphicsView::kSixel) {
+        if (view == GraphicsView::kKitty) {
+          update_kitty(picture);
+        } else if (view == GraphicsView::kSixel) {
           update_sixel(picture);
         } else {
-          update_half_blocks(picture);
+          update_blocks(picture);
         }
       }
     }
@@ -178,9 +189,15 @@ void TerminalEncoder::update_text(const TextSnapshot& text, Showing showing) {
       std::copy_n(screen.row(view_row_ + r) + view_col_, cols, view_.row(r));
     if (hint) {
       // The hint sits in the view's top right corner, as much of it as the width takes.
-      std::string note = " " + std::to_string(cols) + "x" + std::to_string(rows) + " of " +
-                         std::to_string(screen.cols) + "x" + std::to_string(screen.rows) +
-                         ": Shift+Alt+arrows pan ";
+      std::string note(1, ' ');
+      note.append(std::to_string(cols))
+          .append("x")
+          .append(std::to_string(rows))
+          .append(" of ")
+          .append(std::to_string(screen.cols))
+          .append("x")
+          .append(std::to_string(screen.rows))
+          .append(": Shift+Alt+arrows pan ");
       note.resize(std::min(note.size(), static_cast<std::size_t>(cols)));
       const int first = cols - static_cast<int>(note.size());
       const TermColour ink = term_colour(Rgb{0, 0, 0}, caps_.colours);
@@ -238,10 +255,10 @@ void TerminalEncoder::update_text(const TextSnapshot& text, Showing showing) {
   writer_.place_cursor(placed);
 }
 
-void TerminalEncoder::update_half_blocks(const RgbImage& picture) {
-  half_blocks_.paint(picture, caps_.cols, caps_.rows, view_);
-  if (!valid_ || showing_ != Showing::kHalfBlocks) {
-    start(Showing::kHalfBlocks);
+void TerminalEncoder::update_blocks(const RgbImage& picture) {
+  blocks_.paint(picture, caps_.cols, caps_.rows, view_);
+  if (!valid_ || showing_ != Showing::kBlocks) {
+    start(Showing::kBlocks);
     writer_.clear(caps_.cols, caps_.rows, common_background(view_));
   }
   if (writer_.shown().cells != view_.cells) {
@@ -251,7 +268,33 @@ void TerminalEncoder::update_half_blocks(const RgbImage& picture) {
   writer_.place_cursor(CursorState{});
 }
 
-void TerminalEncoder::update_sixel(const RgbImage& picture) {
+RgbImage TerminalEncoder::fitted(const RgbImage& picture) const {
+  const PictureFit fit =
+      fit_picture(caps_.cols, caps_.rows, caps_.cell_width > 0 ? caps_.cell_width : kCellWidth,
+                  caps_.cell_height > 0 ? caps_.cell_height : kCellHeight);
+  return scale_picture(picture, fit.width, fit.height);
+}
+
+void TerminalEncoder::update_kitty(const RgbImage& full) {
+  const RgbImage picture = fitted(full);
+  const bool fresh = !valid_ || showing_ != Showing::kKitty;
+  if (fresh) {
+    start(Showing::kKitty);
+    writer_.clear(caps_.cols, caps_.rows, kDefaultColour);
+  } else if (picture == kitty_picture_) {
+    return;
+  }
+  writer_.place_cursor(CursorState{});
+  // The image goes at the top left cell; the same image and placement id replace the last
+  // picture in one step.
+  std::string& out = writer_.out();
+  out += "\x1b[H";
+  out += encode_kitty_image(picture, kKittyImage);
+  kitty_picture_ = picture;
+}
+
+void TerminalEncoder::update_sixel(const RgbImage& full) {
+  const RgbImage picture = fitted(full);
   const bool fresh = !valid_ || showing_ != Showing::kSixel;
   if (fresh) {
     start(Showing::kSixel);
@@ -261,12 +304,47 @@ void TerminalEncoder::update_sixel(const RgbImage& picture) {
   }
   writer_.place_cursor(CursorState{});
   std::string& out = writer_.out();
+  if (!fresh && update_sixel_rows(picture)) return;
   // Sixel display mode (DECSDM) puts the image at the top left and never scrolls the screen
   // for it, whatever the terminal's height in pixels; it is turned off again at once.
   out += "\x1b[?80h";
   out += encode_sixel(picture);
   out += "\x1b[?80l";
   sixel_picture_ = picture;
+}
+
+bool TerminalEncoder::update_sixel_rows(const RgbImage& picture) {
+  if (picture.width() != sixel_picture_.width() || picture.height() != sixel_picture_.height()) {
+    return false;
+  }
+  // The first and last lines that changed.
+  int first = -1;
+  int last = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    if (!std::equal(picture.row(y), picture.row(y) + picture.row_bytes(), sixel_picture_.row(y))) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  if (first < 0) return true;
+  // The cell rows over them: an image goes at a cell, so the part sent starts at a row's top.
+  const int cell_height = caps_.cell_height > 0 ? caps_.cell_height : kCellHeight;
+  const int top_row = first / cell_height;
+  const int end_row = last / cell_height + 1;
+  const int top = top_row * cell_height;
+  const int bottom = std::min(end_row * cell_height, picture.height());
+  // Outside sixel display mode the cursor goes below the image, which scrolls the screen
+  // when that is past its last row; and a part of more than half the picture saves little.
+  if (end_row >= caps_.rows || 2 * (bottom - top) > picture.height()) return false;
+  RgbImage part = RgbImage::unpainted(picture.width(), bottom - top);
+  for (int y = top; y < bottom; ++y)
+    std::copy_n(picture.row(y), picture.row_bytes(), part.row(y - top));
+  std::string& out = writer_.out();
+  out += "\x1b[" + std::to_string(top_row + 1) + "H";
+  out += encode_sixel(part);
+  writer_.forget();  // the cursor is wherever the image left it
+  sixel_picture_ = picture;
+  return true;
 }
 
 }  // namespace pcscreen::frontend::terminal

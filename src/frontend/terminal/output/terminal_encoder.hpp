@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frontend/render/rgb_image.hpp"
+#include "frontend/terminal/output/block_picture.hpp"
 #include "frontend/terminal/output/display_snapshot.hpp"
-#include "frontend/terminal/output/half_blocks.hpp"
 #include "frontend/terminal/output/recovered_text.hpp"
 #include "frontend/terminal/output/screen_writer.hpp"
 #include "frontend/terminal/output/terminal_caps.hpp"
@@ -27,7 +27,9 @@ namespace pcscreen::frontend::terminal {
 // screen shows a view of it that follows the cursor, that pan() moves, and that says so for
 // two seconds in its top right corner. Graphics modes go as the
 // caps' graphics view says: their text recovered cell for cell (through the same cell diff as
-// text modes), a sixel image, or upper half blocks in the terminal's whole size.
+// text modes), block symbols chosen cell by cell in the terminal's whole size, or a sixel or
+// kitty image of the monitor's shape at the terminal's size in pixels (where the terminal
+// did not say its cell size, cells of 8 x 16 pixels are taken).
 class TerminalEncoder {
  public:
   explicit TerminalEncoder(TerminalCaps caps);
@@ -60,17 +62,23 @@ class TerminalEncoder {
   static constexpr Clock::duration kHintTime = std::chrono::seconds(2);
 
  private:
-  enum class Showing { kNothing, kText, kRecoveredText, kHalfBlocks, kSixel };
+  enum class Showing { kNothing, kText, kRecoveredText, kBlocks, kSixel, kKitty };
 
   void update_text(const TextSnapshot& text, Showing showing);
-  void update_half_blocks(const RgbImage& picture);
+  void update_blocks(const RgbImage& picture);
   void update_sixel(const RgbImage& picture);
+  void update_kitty(const RgbImage& picture);
+  // Sends only the cell rows of the sixel image that changed, where that is safe and worth
+  // it; false when the whole image must go.
+  bool update_sixel_rows(const RgbImage& picture);
+  // The picture at the size it takes on a terminal that draws pixels.
+  RgbImage fitted(const RgbImage& picture) const;
   void start(Showing showing);
   ScreenWriter::Options writer_options() const;
 
   TerminalCaps caps_;
   DisplayReader reader_;
-  HalfBlockPainter half_blocks_;
+  BlockPicture blocks_;
   RecoveredText recovered_;
   ScreenWriter writer_;
   Showing showing_ = Showing::kNothing;
@@ -81,6 +89,7 @@ class TerminalEncoder {
   int screen_cols_ = 0;          // the size of the text screen the terminal shows now
   int screen_rows_ = 0;
   RgbImage sixel_picture_;   // the picture the sixel image on the terminal shows
+  RgbImage kitty_picture_;   // and the kitty image
   std::vector<bool> dirty_;  // the rows this frame brings up to date
   int view_col_ = 0;         // the view's top left cell on the screen
   int view_row_ = 0;

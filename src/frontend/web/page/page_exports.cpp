@@ -13,6 +13,7 @@
 #include "frontend/cli/demo_run.hpp"
 #include "frontend/cli/test_card.hpp"
 #include "frontend/render/display_hardware.hpp"
+#include "frontend/render/recovery/screen_text.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/render/text_dump.hpp"
 #include "frontend/web/live_page.hpp"
@@ -64,19 +65,26 @@ void keep_message(const std::string& text, char* message, int size) {
 }
 
 // The screen a still set-up (demo, test card) leaves, as the native tool's PNG shows it.
+// The screen's picture, and its text: in the graphics mode the text read back from its dots.
+ScreenPicture picture_with_text(const DisplayHardware& hardware) {
+  ScreenPicture picture = render_display(hardware);
+  if (!picture.text) picture.text = recovered_screen_text(hardware);
+  return picture;
+}
+
 ScreenPicture still_picture(const PageSetup& setup) {
   const pc::MachineConfig config = page_machine(setup);
   if (setup.app == "demo") {
     host::Session session(config);
     run_demo_application(session, setup.options);
-    return render_display(display_hardware_of(session.machine()));
+    return picture_with_text(display_hardware_of(session.machine()));
   }
   const TestCardKind kind = setup.options.find_first_of("Gg") != std::string::npos
                                 ? TestCardKind::kPlanar
                                 : TestCardKind::kText;
   pc::Machine machine(test_card_machine(config.adapter, setup.rows, kind));
   draw_test_card(machine, kind);
-  return render_display(display_hardware_of(machine));
+  return picture_with_text(display_hardware_of(machine));
 }
 
 live::Application live_application(const PageSetup& setup) {
@@ -122,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE int pcscreen_page_run(const char* app, const char* adapter,
 
 // Runs the set-up headless with `script` (a key script's text) as its only input and returns
 // the screen it leaves as text, one line per row (free() it); null with the reason in
-// `message` when the run failed or the screen shows graphics.
+// `message` when the run failed or a graphics screen has no text to read back.
 EMSCRIPTEN_KEEPALIVE char* pcscreen_page_headless_text(const char* app, const char* adapter,
                                                        int rows, const char* options,
                                                        const char* file, const char* script,
@@ -136,8 +144,7 @@ EMSCRIPTEN_KEEPALIVE char* pcscreen_page_headless_text(const char* app, const ch
       pcscreen::host::Session session(page_machine(setup));
       pcscreen::live::run_headless(session, live_application(setup),
                                    pcscreen::live::parse_key_script(script ? script : ""));
-      picture = pcscreen::frontend::render_display(
-          pcscreen::frontend::display_hardware_of(session.machine()));
+      picture = picture_with_text(pcscreen::frontend::display_hardware_of(session.machine()));
     }
     if (!picture.text) throw PageSetupError("the screen shows graphics, so there is no text");
     return malloc_copy(pcscreen::frontend::plain_text(*picture.text));

@@ -11,11 +11,6 @@ constexpr std::array<char32_t, 16> kQuadrants = {
     U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
     U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
 
-struct Region {
-  std::array<std::uint32_t, 3> sum{};
-  std::uint32_t count = 0;
-};
-
 struct Mean {
   std::array<double, 3> rgb{};
   double count = 0;
@@ -47,28 +42,29 @@ char32_t block_symbol(BlockSymbols symbols, unsigned pattern) {
 }
 
 BlockCell choose_block(const Rgb* dots, int width, int height, BlockSymbols symbols) {
-  const int across = symbols == BlockSymbols::kHalves ? 1 : 2;
-  const int down = symbols == BlockSymbols::kSextants ? 3 : 2;
-  const int regions = across * down;
-  std::array<Region, 6> region{};
+  const int across = regions_across(symbols);
+  const int down = regions_down(symbols);
+  RegionSums sums;
   for (int y = 0; y < height; ++y) {
     const int r = y * down / height;
     for (int x = 0; x < width; ++x) {
-      Region& into = region[static_cast<std::size_t>(r * across + x * across / width)];
       const Rgb dot = dots[y * width + x];
-      into.sum[0] += dot.r;
-      into.sum[1] += dot.g;
-      into.sum[2] += dot.b;
-      ++into.count;
+      const std::uint8_t rgb[3] = {dot.r, dot.g, dot.b};
+      sums.add(r * across + x * across / width, rgb);
     }
   }
+  return choose_block(sums, symbols);
+}
+
+BlockCell choose_block(const RegionSums& sums, BlockSymbols symbols) {
+  const int regions = regions_across(symbols) * regions_down(symbols);
   std::array<Mean, 6> mean{};
   for (int k = 0; k < regions; ++k) {
-    const Region& from = region[static_cast<std::size_t>(k)];
-    Mean& m = mean[static_cast<std::size_t>(k)];
-    m.count = from.count;
-    for (int c = 0; c < 3; ++c)
-      m.rgb[static_cast<std::size_t>(c)] = from.count == 0 ? 0.0 : double(from.sum[c]) / from.count;
+    const auto from = static_cast<std::size_t>(k);
+    Mean& m = mean[from];
+    m.count = sums.count[from];
+    for (std::size_t c = 0; c < 3; ++c)
+      m.rgb[c] = sums.count[from] == 0 ? 0.0 : double(sums.rgb[from][c]) / sums.count[from];
   }
 
   double best_error = std::numeric_limits<double>::max();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/terminal/output/graphics/text_recovery.hpp"
+#include "frontend/render/recovery/text_recovery.hpp"
 
 #include <array>
 #include <bit>
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 namespace {
 
 constexpr int kTallerCells = 4;  // a cell may be up to this many lines taller than its glyph
@@ -211,4 +211,4 @@ void TextRecovery::find_cursor(RecoveredScreen& out) {
   out.cursor_row = cursor_row_;
 }
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/terminal/output/graphics/glyph_index.hpp"
+#include "frontend/render/recovery/glyph_index.hpp"
 
 #include <algorithm>
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 namespace {
 
 constexpr bool extends_down(unsigned code) {
@@ -58,4 +58,4 @@ std::optional<GlyphIndex::Found> GlyphIndex::find(std::span<const std::uint8_t> 
   return found->second;
 }
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend

@@ -6,7 +6,7 @@
 
 #include "frontend/render/display_hardware.hpp"
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 
 // One font a program may draw text with: 256 glyphs of `height` lines, bit 7 the leftmost dot.
 struct GlyphFont {
@@ -21,4 +21,4 @@ struct GlyphFont {
 // 8 x 16, 8 x 14 and 8 x 8 fonts. Only fonts of 1 to 16 lines are read.
 std::vector<GlyphFont> glyph_fonts_of(const DisplayHardware& hardware);
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "frontend/terminal/output/graphics/cell_dots.hpp"
-#include "frontend/terminal/output/graphics/glyph_fonts.hpp"
-#include "frontend/terminal/output/graphics/glyph_index.hpp"
+#include "frontend/render/recovery/cell_dots.hpp"
+#include "frontend/render/recovery/glyph_fonts.hpp"
+#include "frontend/render/recovery/glyph_index.hpp"
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 
 // The character grid text is drawn on: cells eight dots wide and `cell_height` lines high from
 // the top left, each with a glyph of `glyph_height` lines at its top.
@@ -88,4 +88,4 @@ class TextRecovery {
   RecoveredCell under_cursor_;
 };
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/terminal/output/graphics/glyph_fonts.hpp"
+#include "frontend/render/recovery/glyph_fonts.hpp"
 
 #include <algorithm>
 #include <span>
 
 #include "pc/video/rom_fonts.hpp"
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 namespace {
 
 constexpr std::uint32_t kFontVector = 0x43 * 4;
@@ -46,4 +46,4 @@ std::vector<GlyphFont> glyph_fonts_of(const DisplayHardware& hardware) {
   return fonts;
 }
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend

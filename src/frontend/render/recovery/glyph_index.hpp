@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/terminal/output/graphics/glyph_fonts.hpp"
+#include "frontend/render/recovery/glyph_fonts.hpp"
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 
 // The glyphs of the fonts, looked up by their dots: which character a cell's foreground dots
 // draw. Where several characters share a glyph (00h, 20h and FFh are all blank), the one a
@@ -51,4 +51,4 @@ class GlyphIndex {
   std::unordered_map<Key, Found, KeyHash> glyphs_;
 };
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/terminal/output/graphics/cell_dots.hpp"
+#include "frontend/render/recovery/cell_dots.hpp"
 
 #include <array>
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 namespace {
 
 // A plane byte's eight bits as the low bit of eight bytes, bit 7 in byte 0.
@@ -34,4 +34,4 @@ bool read_cell_dots(const PlanarFrame& frame, CellDots& out) {
   return true;
 }
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend

@@ -6,7 +6,7 @@
 
 #include "frontend/render/planar_frame.hpp"
 
-namespace pcscreen::frontend::terminal {
+namespace pcscreen::frontend {
 
 // A planar screen as colour numbers: eight dots to a word, one byte each (byte 0 the leftmost
 // dot), which is one character cell's line of dots when cells are eight dots wide.
@@ -42,4 +42,4 @@ inline std::uint8_t dots_of(std::uint64_t line, std::uint8_t colour) {
   return bits;
 }
 
-}  // namespace pcscreen::frontend::terminal
+}  // namespace pcscreen::frontend

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// Compiled by the Node tests with tsc --strict: what a TypeScript program writes against the
+// package's declarations.
+import { createSession, PcscreenError, run, runHeadless, type FarPtr, type ScreenInfo } from '../../index.js';
+
+export async function useIt(canvas: HTMLCanvasElement): Promise<number> {
+  const s = await createSession({ adapter: 'ega', rows: 43, mouseButtons: 3 });
+  s.init(null);
+  s.write_text(2, 3, 'Hello', 0x1f);
+  const { where, info }: { where: FarPtr; info: ScreenInfo } = s.get_screen_info();
+  const block: FarPtr = s.far_alloc(16);
+  s.far_write(block, new Uint8Array([1, 2, 3]));
+  const bytes: Uint8Array = s.far_read(block, 3);
+  const key: number = s.get_key();
+  const text: string = s.screenText();
+  const png: Uint8Array = s.screenPng(0, 2);
+  try {
+    s.set_cursor(1, 2);
+  } catch (error) {
+    if (error instanceof PcscreenError) return error.code;
+  }
+  s.destroy();
+  const headless = await runHeadless({ app: 'edit', script: 'key Enter\n', file: { name: 'a.txt', bytes: null } });
+  const live = await run(canvas, 'keys', { adapter: 'vga' });
+  await live.stop();
+  return where.segment + info.columns + bytes.length + key + text.length + png.length + headless.text.length;
+}
