@@ -75,6 +75,19 @@ TEST(RecoveredCells, TheCursorBandIsTheTerminalsCursorOverTheCharacterUnderIt) {
   EXPECT_EQ(s.differences(), "");
 }
 
+// A cell of its own background among others is no cursor band unless its neighbours show its
+// colours inverted: with no cursor shown, it keeps its colours and no cursor appears.
+TEST(RecoveredCells, ALoneCellOfAnotherBackgroundIsNoCursor) {
+  for (const auto& [col, row] : {std::pair{40, 12}, std::pair{79, 20}, std::pair{60, 1}}) {
+    DriverScreen s;
+    s.session.client().write_text(static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(row),
+                                  "X", 0x4F00);
+    s.show();
+    EXPECT_EQ(s.differences(), "") << col << "," << row;
+    EXPECT_FALSE(s.judge.cursor_visible()) << col << "," << row;
+  }
+}
+
 TEST(RecoveredCells, TheMousePointerIsDrawnInBlocksAndTheTextAroundItStays) {
   DriverScreen s(2);
   constexpr int kX = 13 * 8 + 3;
