@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -76,6 +77,18 @@ TEST(Session, TheLastScreenIsTheOneBeforeTerminate) {
   ASSERT_EQ(session.terminate(), 0);
   EXPECT_EQ(session.text(Screen::kLast).substr(0, 8), "goodbye\n");
   EXPECT_EQ(session.text(Screen::kNow).find("goodbye"), std::string::npos);
+  // Only FN_TERMINATE keeps a last screen: the calls that follow leave it as it was.
+  const std::vector<std::pair<const char*, std::function<void()>>> later_calls{
+      {"attrs_differ", [&] { (void)session.attrs_differ(kText, 0x70); }},
+      {"attr_visible", [&] { (void)session.attr_visible(kText); }},
+      {"adjust_attr", [&] { (void)session.adjust_attr(kText); }},
+      {"set_cursor", [&] { (void)session.set_cursor(1, 1); }},
+  };
+  for (const auto& [name, call] : later_calls) {
+    SCOPED_TRACE(name);
+    call();
+    EXPECT_EQ(session.text(Screen::kLast).substr(0, 8), "goodbye\n");
+  }
   const std::vector<std::uint8_t> png = session.png(Screen::kLast, 1);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png[1], 'P');
