@@ -79,6 +79,9 @@ TEST(Cp437FromUtf8, MarksWhatTheCodePageLacksAndBrokenSequences) {
   EXPECT_EQ(cp437_from_utf8("€x"), "?x");
   EXPECT_EQ(cp437_from_utf8("\xE2\x95"), "?");
   EXPECT_EQ(cp437_from_utf8("\xFFy"), "?y");
+  // A four-byte character is one mark, not a three-byte one and a stray continuation.
+  EXPECT_EQ(cp437_from_utf8("\U0001F600x"), "?x");
+  EXPECT_EQ(cp437_from_utf8("a\xF0\x9F\x98"), "a?");
 }
 
 }  // namespace

@@ -293,12 +293,14 @@ TEST(TerminalEncoder, SmallerTerminalShowsAViewThatFollowsTheCursorAndPansWithAH
   s.encoder.invalidate();
   s.session.client().write_text(50, 10, "cut off at the right edge", kYellowOnBlue);
   s.session.client().write_text(0, 24, "the status line", kYellowOnBlue);
+  s.session.client().write_text(0, 0, std::string(80, 'x').c_str(), kYellowOnBlue);
   s.session.client().set_cursor(70, 3);
   s.show();
   // The view moved as far as it takes to show the cursor; the hint is in its top right corner.
   EXPECT_EQ(s.encoder.view_col(), 11);
   EXPECT_EQ(s.encoder.view_row(), 0);
-  EXPECT_TRUE(s.row_text(0).ends_with("60x20 of 80x25: Shift+Alt+arrows pan ")) << s.row_text(0);
+  // One blank sets it off from the screen's row beneath, which shows up to it.
+  EXPECT_TRUE(s.row_text(0).ends_with("x 60x20 of 80x25: Shift+Alt+arrows pan ")) << s.row_text(0);
   EXPECT_TRUE(s.judge.cursor_visible());
   EXPECT_EQ(s.judge.cursor_col(), 59);
   EXPECT_EQ(s.show(), "");  // nothing changed: the hint stays

@@ -222,5 +222,34 @@ INSTANTIATE_TEST_SUITE_P(Heights, HalfBlockHeight,
                                            HalfBlockCase{25, 4}, HalfBlockCase{480, 25},
                                            HalfBlockCase{350, 43}, HalfBlockCase{3, 5}));
 
+// A grid left by an earlier frame of another size (the terminal resized, by width alone or
+// height alone) is remade at the new size, and every cell of it shows the picture.
+TEST(BlockPictureGrid, TakesTheSizeOfEachFrame) {
+  struct Resize {
+    int cols, rows, new_cols, new_rows;
+  };
+  const Rgb colour{200, 40, 10};
+  const TermColour shown = term_colour(colour, ColourDepth::kTrueColour);
+  RgbImage picture(8, 8);
+  picture.fill_rect(0, 0, 8, 8, colour);
+  for (const Resize r :
+       {Resize{4, 3, 6, 3}, Resize{6, 3, 4, 3}, Resize{4, 3, 4, 5}, Resize{4, 5, 4, 2}}) {
+    BlockPicture painter(ColourDepth::kTrueColour, BlockSymbols::kHalves);
+    CellGrid grid;
+    painter.paint(picture, r.cols, r.rows, grid);
+    painter.paint(picture, r.new_cols, r.new_rows, grid);
+    ASSERT_EQ(grid.cols, r.new_cols) << r.cols << "x" << r.rows;
+    ASSERT_EQ(grid.rows, r.new_rows) << r.cols << "x" << r.rows;
+    ASSERT_EQ(grid.cells.size(), static_cast<std::size_t>(r.new_cols * r.new_rows));
+    for (int row = 0; row < r.new_rows; ++row) {
+      for (int col = 0; col < r.new_cols; ++col) {
+        const Halves h = halves_of(grid.at(col, row));
+        EXPECT_EQ(h.top, shown) << "row " << row << ", column " << col;
+        EXPECT_EQ(h.bottom, shown) << "row " << row << ", column " << col;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pcscreen::frontend::terminal
