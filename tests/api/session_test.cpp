@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -75,6 +77,18 @@ TEST(Session, TheLastScreenIsTheOneBeforeTerminate) {
   ASSERT_EQ(session.terminate(), 0);
   EXPECT_EQ(session.text(Screen::kLast).substr(0, 8), "goodbye\n");
   EXPECT_EQ(session.text(Screen::kNow).find("goodbye"), std::string::npos);
+  // Only FN_TERMINATE keeps a last screen: the calls that follow leave it as it was.
+  const std::vector<std::pair<const char*, std::function<void()>>> later_calls{
+      {"attrs_differ", [&] { (void)session.attrs_differ(kText, 0x70); }},
+      {"attr_visible", [&] { (void)session.attr_visible(kText); }},
+      {"adjust_attr", [&] { (void)session.adjust_attr(kText); }},
+      {"set_cursor", [&] { (void)session.set_cursor(1, 1); }},
+  };
+  for (const auto& [name, call] : later_calls) {
+    SCOPED_TRACE(name);
+    call();
+    EXPECT_EQ(session.text(Screen::kLast).substr(0, 8), "goodbye\n");
+  }
   const std::vector<std::uint8_t> png = session.png(Screen::kLast, 1);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png[1], 'P');
@@ -196,11 +210,48 @@ TEST(Session, AMovedSessionKeepsItsMachine) {
   EXPECT_EQ(third.text().substr(0, 5), "kept\n");
 }
 
+// The text rows each adapter can show: 25 everywhere, 43 on the 350-line EGA and the VGA, 28
+// and 50 on the VGA only; any other count is refused on every adapter.
+struct RowsCase {
+  pcscreen::Adapter adapter;
+  int rows;
+  bool shown;
+};
+
 TEST(Session, ProfilesOutsideTheHardwareAreRefused) {
-  Profile cga;
-  cga.adapter = pcscreen::Adapter::kCga;
-  cga.rows = 50;
-  EXPECT_EQ(error_of([&] { Session s(cga); }), ErrorCode::kBadArgument);
+  using pcscreen::Adapter;
+  for (const RowsCase& c : {
+           RowsCase{Adapter::kCga, 25, true},
+           RowsCase{Adapter::kMda, 25, true},
+           RowsCase{Adapter::kCga, 50, false},
+           RowsCase{Adapter::kCga, 43, false},
+           RowsCase{Adapter::kEga, 43, true},
+           RowsCase{Adapter::kEgaMono, 43, true},
+           RowsCase{Adapter::kEga, 50, false},
+           RowsCase{Adapter::kEgaCga, 43, false},
+           RowsCase{Adapter::kVga, 28, true},
+           RowsCase{Adapter::kVga, 43, true},
+           RowsCase{Adapter::kVgaMono, 50, true},
+           RowsCase{Adapter::kMcga, 50, false},
+           RowsCase{Adapter::kVga, 30, false},
+           RowsCase{Adapter::kVga, 24, false},
+           RowsCase{Adapter::kMda, 30, false},
+           RowsCase{Adapter::kVga, 0, false},
+       }) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.adapter)) + " with " + std::to_string(c.rows) +
+                 " rows");
+    Profile profile;
+    profile.adapter = c.adapter;
+    profile.rows = c.rows;
+    if (c.shown) {
+      Session session(profile);
+      ASSERT_EQ(session.init(""), 0);
+      const std::string screen = session.text();
+      EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), c.rows);
+    } else {
+      EXPECT_EQ(error_of([&] { Session s(profile); }), ErrorCode::kBadArgument);
+    }
+  }
   Profile mouse;
   mouse.mouse_buttons = 1;
   EXPECT_EQ(error_of([&] { Session s(mouse); }), ErrorCode::kBadArgument);

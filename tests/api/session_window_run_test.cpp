@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pcscreen/pcscreen.hpp"
 
@@ -29,13 +32,33 @@ ErrorCode error_of_run(Session& session, const pcscreen::WindowOptions& options,
   return ErrorCode::kInternal;
 }
 
-// A live run in a window on the session the host owns, on SDL's dummy drivers.
+// A live run in a window on the session the host owns, on SDL's dummy drivers. The variables a
+// test changes are put back after it, so that the tests of this program run in one process
+// as well as one by one.
 class SessionWindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const char* name : kChanged) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kChanged[] = {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "DISPLAY",
+                                             "WAYLAND_DISPLAY"};
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(SessionWindowRun, ReturnsTheProgramsStatusAndSavesTheKeyScript) {

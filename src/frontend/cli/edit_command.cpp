@@ -7,14 +7,10 @@
 
 #include "apps/edit/edit_app.hpp"
 #include "frontend/cli/cli_app.hpp"
-#include "frontend/cli/graphics_option.hpp"
-#include "frontend/cli/option_notes.hpp"
 #include "frontend/cli/screenshot.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/png_io.hpp"
 #include "frontend/render/renderer.hpp"
-#include "frontend/terminal/live_terminal.hpp"
-#include "frontend/window/live_window.hpp"
 #include "host/session.hpp"
 #include "live/key_script.hpp"
 #include "live/script_player.hpp"
@@ -58,25 +54,7 @@ EditCommand::EditCommand(CLI::App& tool) {
       ->type_name("");
   machine_.add_to(*command_, " (the mouse, M, is always asked for)");
   headless_.add_to(*command_);
-  command_->add_option("--save-keys", save_keys_, "write the input as a key script to this file")
-      ->type_name("FILE");
-  command_
-      ->add_option("--record", record_,
-                   "write what the terminal is sent to this asciicast "
-                   "v2 file (FILE.cast), for terminal players")
-      ->type_name("FILE");
-  command_
-      ->add_option("--dump-screen", dump_screen_,
-                   "after every frame, write the emulated screen's cells and colours to "
-                   "this file (for tests that compare it with the terminal)")
-      ->type_name("FILE");
-  command_->add_flag("--window", window_, "run in a window instead of the terminal");
-  command_->add_option("--scale", scale_, "window: enlarge the picture by a whole factor")
-      ->type_name("N")
-      ->check(CLI::Range(1, 8));
-  command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture");
-  command_->add_flag("--quiet", quiet_, "live: the beep stays silent");
-  add_graphics_option(*command_, graphics_, block_symbols_);
+  live_.add_to(*command_);
 }
 
 bool EditCommand::parsed() const {
@@ -88,50 +66,25 @@ int EditCommand::run(std::ostream& out, std::ostream& err,
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
   for (const std::string& note : machine_.notes())
     err << name() << ": " << note << "\n";
-  if (const std::optional<std::string> note = window_options_not_applying(window_, scale_, aspect_))
-    err << name() << ": " << *note << "\n";
-  if (window_ && headless_.wanted()) {
-    return usage(err, "--window runs live and --keys or --script headless: give one of them");
+  if (const std::optional<std::string> note = live_.note()) err << name() << ": " << *note << "\n";
+  if (const std::optional<std::string> problem = live_.problem(headless_.wanted())) {
+    return usage(err, *problem);
   }
   if (const std::optional<std::string> problem = headless_.problem()) return usage(err, *problem);
   if (headless_.wanted()) return run_headless(out, err, environment);
   const live::Application editor = apps::edit::editor_application({file_, machine_.letters()});
-  if (window_) {
-    if (!record_.empty() || !dump_screen_.empty()) {
-      return usage(err, "--record and --dump-screen are for the terminal, not --window");
-    }
-    window::LiveWindowOptions in_window;
-    in_window.machine = machine_.machine();
-    in_window.window.scale = scale_;
-    in_window.window.aspect = aspect_;
-    in_window.window.quiet = quiet_;
-    in_window.window.title = file_.empty() ? "pcscreen edit" : "pcscreen edit " + file_;
-    in_window.window.command = name();
-    if (!save_keys_.empty()) in_window.save_keys = std::filesystem::path(save_keys_);
-    return window::run_live_in_window(editor, in_window, err);
-  }
-  terminal::LiveRunOptions options;
-  options.machine = machine_.machine();
-  options.quiet = quiet_;
-  options.graphics =
-      terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
-  options.block_symbols =
-      terminal::block_symbols_named(block_symbols_).value_or(terminal::BlockSymbols::kQuadrants);
-  if (!save_keys_.empty()) options.save_keys = std::filesystem::path(save_keys_);
-  if (!record_.empty()) options.record = std::filesystem::path(record_);
-  if (!dump_screen_.empty()) options.dump_screen = std::filesystem::path(dump_screen_);
-  options.command = name();
-  return terminal::run_live_in_terminal(editor, options, err);
+  return live_.run(editor, machine_.machine(),
+                   file_.empty() ? "pcscreen edit" : "pcscreen edit " + file_, name(), err);
 }
 
 int EditCommand::run_headless(std::ostream& out, std::ostream& err,
                               const CliEnvironment& environment) const {
   try {
-    if (!save_keys_.empty()) {
-      std::ofstream copy(save_keys_, std::ios::binary | std::ios::trunc);
+    if (const std::string& save_keys = live_.save_keys(); !save_keys.empty()) {
+      std::ofstream copy(save_keys, std::ios::binary | std::ios::trunc);
       copy << live::format_key_script(*headless_.input().script);
       if (!copy) {
-        err << "pcscreen edit: cannot write " << save_keys_ << "\n";
+        err << "pcscreen edit: cannot write " << save_keys << "\n";
         return kExitFailure;
       }
     }

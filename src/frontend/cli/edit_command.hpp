@@ -6,6 +6,7 @@
 
 #include "frontend/cli/cli_environment.hpp"
 #include "frontend/cli/headless_options.hpp"
+#include "frontend/cli/live_options.hpp"
 #include "frontend/cli/machine_options.hpp"
 
 namespace CLI {
@@ -33,15 +34,7 @@ class EditCommand {
   std::string file_;
   MachineOptions machine_;
   HeadlessOptions headless_;
-  int scale_ = 1;
-  std::string save_keys_;
-  std::string record_;
-  std::string dump_screen_;
-  bool window_ = false;
-  bool aspect_ = false;
-  bool quiet_ = false;
-  std::string graphics_ = "auto";
-  std::string block_symbols_ = "quadrants";
+  LiveOptions live_;
 };
 
 }  // namespace pcscreen::frontend

@@ -5,10 +5,6 @@
 
 #include "apps/registry.hpp"
 #include "frontend/cli/cli_app.hpp"
-#include "frontend/cli/graphics_option.hpp"
-#include "frontend/cli/option_notes.hpp"
-#include "frontend/terminal/live_terminal.hpp"
-#include "frontend/window/live_window.hpp"
 
 namespace pcscreen::frontend {
 
@@ -51,11 +47,6 @@ std::string app_list() {
   return text;
 }
 
-std::optional<std::filesystem::path> path_or_none(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return std::filesystem::path(text);
-}
-
 int usage(std::ostream& err, const std::string& message) {
   err << "pcscreen run: " << message << " (see pcscreen run --help)\n";
   return kExitUsage;
@@ -72,29 +63,7 @@ RunCommand::RunCommand(CLI::App& tool) {
   command_->add_option("FILE", files_, "the files the application works on")->type_name("FILE");
   machine_.add_to(*command_, ", M mouse");
   headless_.add_to(*command_);
-  command_->add_flag("--quiet", quiet_,
-                     "the beep does not ring the terminal's bell (in a window: no sound)");
-  add_graphics_option(*command_, graphics_, block_symbols_);
-  command_
-      ->add_option("--record", record_,
-                   "write what the terminal is sent to this asciicast "
-                   "v2 file (FILE.cast), for terminal players")
-      ->type_name("FILE");
-  command_
-      ->add_option("--save-keys", save_keys_,
-                   "write the keys and mouse events, with the "
-                   "timer ticks between them, to this key script")
-      ->type_name("FILE");
-  command_
-      ->add_option("--dump-screen", dump_screen_,
-                   "after every frame, write the emulated screen's cells and colours to "
-                   "this file (for tests that compare it with the terminal)")
-      ->type_name("FILE");
-  command_->add_flag("--window", window_, "run in a window instead of the terminal");
-  command_->add_option("--scale", scale_, "window: enlarge the picture by a whole factor")
-      ->type_name("N")
-      ->check(CLI::Range(1, 8));
-  command_->add_flag("--aspect", aspect_, "window: the 4:3 shape of the monitor's picture");
+  live_.add_to(*command_);
 }
 
 bool RunCommand::parsed() const {
@@ -111,42 +80,16 @@ int RunCommand::run(std::ostream& out, std::ostream& err, const CliEnvironment& 
   if (const std::optional<std::string> problem = machine_.problem()) return usage(err, *problem);
   for (const std::string& note : machine_.notes())
     err << name() << ": " << note << "\n";
-  if (const std::optional<std::string> note = window_options_not_applying(window_, scale_, aspect_))
-    err << name() << ": " << *note << "\n";
+  if (const std::optional<std::string> note = live_.note()) err << name() << ": " << *note << "\n";
   if (const std::optional<std::string> problem = headless_.problem()) return usage(err, *problem);
+  if (const std::optional<std::string> problem = live_.problem(headless_.wanted())) {
+    return usage(err, *problem);
+  }
   const live::Application application = app->make(apps::AppArguments{machine_.letters(), files_});
   if (headless_.wanted()) {
-    if (window_) {
-      return usage(err, "--window runs live and --keys or --script headless: give one of them");
-    }
     return headless_.run(application, machine_.machine(), 1, name(), out, err, environment);
   }
-  if (window_) {
-    if (!record_.empty() || !dump_screen_.empty()) {
-      return usage(err, "--record and --dump-screen are for the terminal, not --window");
-    }
-    window::LiveWindowOptions in_window;
-    in_window.machine = machine_.machine();
-    in_window.window.scale = scale_;
-    in_window.window.aspect = aspect_;
-    in_window.window.quiet = quiet_;
-    in_window.window.title = "pcscreen run " + app_;
-    in_window.window.command = name();
-    in_window.save_keys = path_or_none(save_keys_);
-    return window::run_live_in_window(application, in_window, err);
-  }
-  terminal::LiveRunOptions options;
-  options.machine = machine_.machine();
-  options.quiet = quiet_;
-  options.graphics =
-      terminal::graphics_view_named(graphics_).value_or(terminal::GraphicsView::kAuto);
-  options.block_symbols =
-      terminal::block_symbols_named(block_symbols_).value_or(terminal::BlockSymbols::kQuadrants);
-  options.record = path_or_none(record_);
-  options.save_keys = path_or_none(save_keys_);
-  options.dump_screen = path_or_none(dump_screen_);
-  options.command = name();
-  return terminal::run_live_in_terminal(application, options, err);
+  return live_.run(application, machine_.machine(), "pcscreen run " + app_, name(), err);
 }
 
 }  // namespace pcscreen::frontend

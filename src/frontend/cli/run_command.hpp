@@ -8,6 +8,7 @@
 
 #include "frontend/cli/cli_environment.hpp"
 #include "frontend/cli/headless_options.hpp"
+#include "frontend/cli/live_options.hpp"
 #include "frontend/cli/machine_options.hpp"
 
 namespace CLI {
@@ -33,16 +34,7 @@ class RunCommand {
   std::vector<std::string> files_;
   MachineOptions machine_;
   HeadlessOptions headless_;
-  bool quiet_ = false;
-  std::string graphics_ = "auto";
-  std::string block_symbols_ = "quadrants";
-  std::string record_;
-  std::string save_keys_;
-  std::string dump_screen_;
-  // In a window instead of the terminal.
-  bool window_ = false;
-  int scale_ = 1;
-  bool aspect_ = false;
+  LiveOptions live_;
 };
 
 }  // namespace pcscreen::frontend

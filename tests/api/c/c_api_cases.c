@@ -711,7 +711,12 @@ static const char* keyboard(const char* temp_dir) {
   CHECK_EQ(PCSCREEN_KEY_ESCAPE, key);
   CHECK(source.waits >= 1);
   CHECK_EQ(PCSCREEN_E_INPUT_EXHAUSTED, pcscreen_get_key(s, &key));
+  /* A source set again and then cleared is asked no more. */
+  OK(pcscreen_set_key_source(s, press_once, &source));
   OK(pcscreen_set_key_source(s, NULL, NULL));
+  source.asked = 0;
+  CHECK_EQ(PCSCREEN_E_INPUT_EXHAUSTED, pcscreen_get_key(s, &key));
+  CHECK_EQ(0, source.asked);
 
   /* Ctrl+Break reaches the host's break word through the driver's handler. */
   OK(pcscreen_break_flag(s, &flag_word));
