@@ -62,6 +62,22 @@ TEST(AnsiText, NearbyColoursThatLookTheSameInSixteenShareOneEscape) {
   EXPECT_EQ(ansi_text(screen, ColourDepth::kSixteen), "\x1b[0;37;40mab\x1b[0m\n");
 }
 
+// The bright half of the palette takes the codes from 90 (foreground) and 100 (background),
+// its first colour, dark grey, included.
+TEST(AnsiText, SixteenColoursGiveTheBrightCodesFromDarkGreyOn) {
+  struct Case {
+    Rgb foreground, background;
+    const char* codes;
+  };
+  constexpr Rgb kDarkGrey{0x55, 0x55, 0x55};
+  constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
+  for (const Case& c : {Case{kDarkGrey, kBlack, "90;40"}, Case{kGrey, kDarkGrey, "37;100"},
+                        Case{kBlack, kWhite, "30;107"}, Case{kWhite, kBlue, "97;44"}}) {
+    EXPECT_EQ(ansi_text(screen_of({"x"}, c.foreground, c.background), ColourDepth::kSixteen),
+              std::string("\x1b[0;") + c.codes + "mx\x1b[0m\n");
+  }
+}
+
 TEST(AnsiText, WithoutColourItIsThePlainText) {
   const TextScreen screen = screen_of({"\xDA\xC4\xBF "}, kGrey, kBlue);
   EXPECT_EQ(ansi_text(screen, ColourDepth::kNone), "┌─┐\n");
