@@ -226,6 +226,20 @@ TEST(MonochromeText, VgaMonoUnderlinesOnTheLineTheCrtcNames) {
   EXPECT_EQ(image.at(4, line - 1), kBlack);
 }
 
+// A program that sets the 6845's displayed rows gets that many rows on the MDA and the CGA,
+// not the adapter's usual 25.
+TEST(CrtcText, TheDisplayedRowsRegisterSetsTheRowsShown) {
+  for (const pc::Adapter adapter : {pc::Adapter::kMda, pc::Adapter::kCga}) {
+    Screen screen(adapter);
+    const std::uint16_t index = screen.machine.crtc().base();
+    screen.machine.out(index, 0x06);
+    screen.machine.out(static_cast<std::uint16_t>(index + 1), 20);
+    const ScreenPicture picture = screen.render(false);
+    ASSERT_TRUE(picture.text.has_value());
+    EXPECT_EQ(picture.text->rows(), 20) << "adapter " << static_cast<int>(adapter);
+  }
+}
+
 TEST(CgaText, FortyColumnsDoubleEveryDot) {
   pc::MachineConfig config = pc::MachineConfig::profile(pc::Adapter::kCga);
   config.text_columns = 40;
