@@ -339,6 +339,7 @@ static const char* start_draw_and_read(const char* temp_dir) {
   OK(pcscreen_fill_rect(s, 0, 0, 80, 25, ' ', PCSCREEN_ATTRIBUTE(1, 7)));
   OK(pcscreen_write_text(s, 0, 0, "Hello", 5, PCSCREEN_ATTRIBUTE(1, 14)));
   CHECK_EQ(PCSCREEN_E_NULL_ARGUMENT, pcscreen_write_text(s, 0, 0, NULL, 3, 0x0700));
+  CHECK_EQ(PCSCREEN_E_NULL_ARGUMENT, pcscreen_write_text(s, 0, 0, NULL, 1, 0x0700));
   OK(pcscreen_write_text(s, 0, 0, NULL, 0, 0x0700));
   OK(pcscreen_read_text(s, 0, 0, 5, read));
   CHECK(strcmp(read, "Hello") == 0);
