@@ -9,32 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.hpp"
 #include "frontend/cli/cli_app.hpp"
 #include "frontend/render/png_io.hpp"
 
 namespace pcscreen::frontend {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the command line `pcscreen ARGS...` in this process with the given environment.
-CliRun run(std::vector<std::string> args, CliEnvironment environment = {}) {
-  args.insert(args.begin(), "pcscreen");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args)
-    argv.push_back(arg.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  CliRun result;
-  result.status = run_cli(static_cast<int>(argv.size()), argv.data(), out, err, environment);
-  result.out = out.str();
-  result.err = err.str();
-  return result;
-}
+using test::CliRun;
+using test::run;
 
 int line_count(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));

@@ -9,31 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.hpp"
 #include "frontend/cli/cli_app.hpp"
 #include "frontend/render/png_io.hpp"
 
 namespace pcscreen::frontend {
 namespace {
 
-struct EditCli {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-EditCli run(std::vector<std::string> args) {
-  args.insert(args.begin(), "pcscreen");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args)
-    argv.push_back(arg.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  EditCli result;
-  result.status = run_cli(static_cast<int>(argv.size()), argv.data(), out, err, {});
-  result.out = out.str();
-  result.err = err.str();
-  return result;
-}
+using test::CliRun;
+using test::run;
 
 class EditCommandCli : public testing::Test {
  protected:
@@ -75,7 +59,7 @@ TEST_F(EditCommandCli, RunsHeadlessFromAKeyScriptAndShowsTheLastScreen) {
     std::vector<std::string> args = {"edit", text,     "--script", keys,          "--png",
                                      png,    "--text", "-",        "--save-keys", saved};
     args.insert(args.end(), view.options.begin(), view.options.end());
-    const EditCli result = run(args);
+    const CliRun result = run(args);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read(text), "first!\n");
     EXPECT_NE(result.out.find("Open..."), std::string::npos) << result.out;  // the File menu
@@ -90,7 +74,7 @@ TEST_F(EditCommandCli, RunsHeadlessFromAKeyScriptAndShowsTheLastScreen) {
 
 TEST_F(EditCommandCli, TheExitStatusIsTheEditorsWhenItExits) {
   const std::string keys = file("q.keys", "key Alt+X\n");
-  const EditCli result =
+  const CliRun result =
       run({"edit", (folder_ / "none.txt").string(), "--script", keys, "--text", "-"});
   EXPECT_EQ(result.status, 0) << result.err;
 }
@@ -117,7 +101,7 @@ TEST_F(EditCommandCli, RefusesWhatItCannotDoWithAReason) {
                 "--rows 50"},
         Refusal{
             {"edit", "x.txt", "--options", "Q", "--script", keys}, 2, "'Q' is not an option"}}) {
-    const EditCli result = run(r.args);
+    const CliRun result = run(r.args);
     EXPECT_EQ(result.status, r.status) << r.args.back() << ": " << result.err;
     EXPECT_NE(result.err.find(r.message), std::string::npos) << result.err;
   }

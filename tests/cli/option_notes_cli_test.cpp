@@ -11,30 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.hpp"
 #include "frontend/cli/cli_app.hpp"
 
 namespace pcscreen::frontend {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CliRun run(std::vector<std::string> args) {
-  args.insert(args.begin(), "pcscreen");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args)
-    argv.push_back(arg.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  CliRun result;
-  result.status = run_cli(static_cast<int>(argv.size()), argv.data(), out, err, {});
-  result.out = out.str();
-  result.err = err.str();
-  return result;
-}
+using test::CliRun;
+using test::run;
 
 struct NoteCase {
   const char* adapter;
