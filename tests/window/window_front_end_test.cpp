@@ -214,6 +214,42 @@ TEST_F(WindowTest, KeysReachTheKeyboardControllerAsScanCodes) {
   EXPECT_EQ(keys[3], kKeyEscape);
 }
 
+void push_focus_lost() {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// A key held when the window loses the keyboard is let go on the PC, or it would stay down
+// there for good; keys already let go are not let go twice, and a key's release that comes
+// after the loss is not sent again.
+TEST_F(WindowTest, LosingTheKeyboardLetsGoOfTheKeysStillDownOnly) {
+  WindowFrontEnd front_end(options(), messages_);
+  host::Session session;
+  run(front_end, session, [&](host::Session& s) {
+    s.client().init("");
+    push_key(SDL_SCANCODE_LSHIFT, true, KMOD_LSHIFT);
+    tap(SDL_SCANCODE_A, KMOD_LSHIFT);
+    tap(SDL_SCANCODE_RIGHT, KMOD_LSHIFT);
+    push_key(SDL_SCANCODE_Z, true, KMOD_LSHIFT);  // Z and Shift still down
+    push_focus_lost();
+    push_key(SDL_SCANCODE_Z, false);
+    push_key(SDL_SCANCODE_LSHIFT, false);
+    tap(SDL_SCANCODE_ESCAPE);
+    while (s.client().get_key() != kKeyEscape) {
+    }
+    return 0;
+  });
+  // Shift, A and Right typed, Z down; the loss lets go of Z and Shift, in that order.
+  const std::vector<live::InputEvent> expected = {
+      live::ScanCodes{{0x2A}},       live::ScanCodes{{0x1E}},       live::ScanCodes{{0x9E}},
+      live::ScanCodes{{0xE0, 0x4D}}, live::ScanCodes{{0xE0, 0xCD}}, live::ScanCodes{{0x2C}},
+      live::ScanCodes{{0xAC}},       live::ScanCodes{{0xAA}},       live::ScanCodes{{0x01}},
+      live::ScanCodes{{0x81}}};
+  EXPECT_EQ(delivered_, expected);
+}
+
 TEST_F(WindowTest, F12SavesThePictureAndAltEnterTogglesFullScreenWithoutReachingThePc) {
   WindowFrontEnd front_end(options(), messages_);
   host::Session session;

@@ -118,7 +118,6 @@ void TerminalFrontEnd::follow_motion(pc::Machine& machine) {
 void TerminalFrontEnd::send(std::string_view bytes, bool record) {
   if (bytes.empty()) return;
   if (!device_.write_all(bytes)) input_ended_ = true;
-  bytes_sent_ += bytes.size();
   if (recording_ && record) recording_->output(bytes, live::Clock::now());
 }
 

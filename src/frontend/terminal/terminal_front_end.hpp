@@ -46,9 +46,6 @@ class TerminalFrontEnd final : public live::FrontEnd {
   void present(pc::Machine& machine) override;
   bool wait_for_input(live::InputSink& sink, live::Clock::time_point deadline) override;
 
-  // Bytes sent to the terminal so far.
-  std::size_t bytes_sent() const { return bytes_sent_; }
-
  private:
   // Writes bytes to the terminal, and to the recording unless `record` is false.
   void send(std::string_view bytes, bool record = true);
@@ -86,7 +83,6 @@ class TerminalFrontEnd final : public live::FrontEnd {
   bool protocol_chosen_ = false;  // the terminal answered the queries
   bool kitty_ = false;
   std::size_t tones_seen_ = 0;
-  std::size_t bytes_sent_ = 0;
   std::string note_;  // to be shown at the next present
   bool note_shown_ = false;
   live::Clock::time_point note_until_{};

@@ -321,15 +321,4 @@ void ScreenWriter::place_cursor(const CursorState& cursor) {
   cursor_shown_ = 1;
 }
 
-void ScreenWriter::write_note(int row, int col, const std::string& text) {
-  wrap_pending_ = false;
-  append_cheapest_move(out_, cursor_, row, col);
-  cursor_ = CursorPlace{row, col};
-  out_ += "\x1b[0;7m";
-  out_ += text;
-  out_ += "\x1b[m";
-  pen_ = Pen{kDefaultColour, kDefaultColour, 0, true};
-  advance(static_cast<int>(text.size()));
-}
-
 }  // namespace pcscreen::frontend::terminal

@@ -41,9 +41,6 @@ class ScreenWriter {
   void scroll(int top, int bottom, int amount, TermColour fill, int term_rows);
   // Shows, hides, places and shapes the cursor.
   void place_cursor(const CursorState& cursor);
-  // Writes plain text at a place in the terminal's default colours, in reverse video; the
-  // view does not cover it.
-  void write_note(int row, int col, const std::string& text);
 
  private:
   void select(const TermCell& cell);
