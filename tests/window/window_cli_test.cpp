@@ -39,14 +39,19 @@ void push_key(SDL_Scancode code, bool down, Uint16 mod) {
   SDL_PushEvent(&event);
 }
 
-// Types the keys, each with its modifier held around it, once SDL's video is up.
-std::thread user_types(std::vector<Key> keys) {
-  return std::thread([keys = std::move(keys)] {
+// Types the keys, each with its modifier held around it, once SDL's video is up; `before_last`
+// looks at the window before the last key.
+std::thread user_types(std::vector<Key> keys, std::function<void()> before_last = {}) {
+  return std::thread([keys = std::move(keys), before_last = std::move(before_last)] {
     const auto give_up = std::chrono::steady_clock::now() + 20s;
     while (SDL_WasInit(SDL_INIT_VIDEO) == 0 && std::chrono::steady_clock::now() < give_up)
       std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(300ms);
     for (const Key& key : keys) {
+      if (&key == &keys.back() && before_last) {
+        std::this_thread::sleep_for(200ms);  // the last key's picture shown
+        before_last();
+      }
       const SDL_Scancode modifier = (key.mod & KMOD_LALT) != 0     ? SDL_SCANCODE_LALT
                                     : (key.mod & KMOD_LSHIFT) != 0 ? SDL_SCANCODE_LSHIFT
                                                                    : SDL_SCANCODE_UNKNOWN;
@@ -109,6 +114,79 @@ TEST_F(WindowCli, TheKeyTesterInAWindowQuitsWithAltX) {
   const ToolRun run = run_tool({"run", "keys", "--window", "--scale", "2", "--aspect"});
   user.join();
   EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// The window the command opened (the only one of the process).
+SDL_Window* the_window() {
+  for (Uint32 id = 1; id < 4096; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+struct WindowLook {
+  std::string title;
+  int width = 0;
+  int height = 0;
+};
+
+// The options that shape the window, one row each, as the window shows them: its title, its
+// size for the default VGA's 720 x 400 picture, and whether the speaker opened SDL's audio.
+struct WindowRow {
+  std::vector<std::string> args;
+  std::vector<Key> keys;  // Alt+X follows
+  WindowLook look;
+  bool sounds;
+};
+
+TEST_F(WindowCli, TitleScaleAspectAndQuietShowInTheWindow) {
+  const fs::path file = dir_ / "shape.txt";
+  const Key shift_f1{SDL_SCANCODE_F1, KMOD_LSHIFT};  // the key tester beeps: it has no code
+  const WindowRow rows[] = {
+      {{"run", "keys", "--window"}, {shift_f1}, {"pcscreen run keys", 720, 400}, true},
+      {{"run", "keys", "--window", "--scale", "2"},
+       {shift_f1},
+       {"pcscreen run keys", 1440, 800},
+       true},
+      {{"run", "keys", "--window", "--aspect", "--quiet"},
+       {shift_f1},
+       {"pcscreen run keys", 720, 540},
+       false},
+      {{"run", "keys", "--window", "--scale", "3", "--aspect", "--quiet"},
+       {shift_f1},
+       {"pcscreen run keys", 2160, 1620},
+       false},
+      {{"edit", "--window", "--scale", "2", file.string()},
+       {},
+       {"pcscreen edit " + file.string(), 1440, 800},
+       false},
+  };
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  for (const WindowRow& row : rows) {
+    std::string line;
+    for (const std::string& arg : row.args)
+      line += " " + arg;
+    SCOPED_TRACE(line);
+    const fs::path audio = dir_ / "speaker.raw";
+    fs::remove(audio);
+    setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+    WindowLook seen;
+    std::vector<Key> keys = row.keys;
+    keys.push_back({SDL_SCANCODE_X, KMOD_LALT});
+    std::thread user = user_types(keys, [&seen] {
+      if (SDL_Window* window = the_window()) {
+        seen.title = SDL_GetWindowTitle(window);
+        SDL_GetWindowSize(window, &seen.width, &seen.height);
+      }
+    });
+    const ToolRun run = run_tool(row.args);
+    user.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(seen.title, row.look.title);
+    EXPECT_EQ(seen.width, row.look.width);
+    EXPECT_EQ(seen.height, row.look.height);
+    EXPECT_EQ(fs::exists(audio) && fs::file_size(audio) > 0, row.sounds);
+  }
 }
 
 TEST_F(WindowCli, OptionsThatBelongToTheTerminalOrHeadlessRunsAreRefused) {
