@@ -413,6 +413,23 @@ def test_ctrl_z_suspends_with_the_terminal_restored_and_fg_repaints():
         t.close()
 
 
+def test_ctrl_z_that_cannot_stop_shows_a_note_for_a_while():
+    # Run by sh -c, pcscreen's process group is orphaned: no shell could continue it.
+    t = Tmux()
+    try:
+        t.started()
+        t.settled_compare()
+        t.keys("C-z")
+        wait_for("the note", lambda: "Ctrl+Z cannot stop" in t.plain(), timeout=10)
+        # The note's row shows the PC's screen again once the note has had its time.
+        wait_for("the note to go", lambda: "Ctrl+Z cannot stop" not in t.plain(), timeout=10)
+        t.settled_compare()
+        t.keys("M-x")
+        check(t.exit_status() == 0, "no clean exit")
+    finally:
+        t.close()
+
+
 def test_without_a_terminal_it_fails_with_one_line_and_status_2():
     result = subprocess.run([PCSCREEN, "run", "keys"], stdin=subprocess.DEVNULL,
                             capture_output=True, text=True)
@@ -514,6 +531,8 @@ TESTS = {
     "sigsegv_restores_the_terminal": signal_test(signal.SIGSEGV),
     "ctrl_z_suspends_with_the_terminal_restored_and_fg_repaints":
         test_ctrl_z_suspends_with_the_terminal_restored_and_fg_repaints,
+    "ctrl_z_that_cannot_stop_shows_a_note_for_a_while":
+        test_ctrl_z_that_cannot_stop_shows_a_note_for_a_while,
     "without_a_terminal_it_fails_with_one_line_and_status_2":
         test_without_a_terminal_it_fails_with_one_line_and_status_2,
     "record_writes_an_asciicast": test_record_writes_an_asciicast,

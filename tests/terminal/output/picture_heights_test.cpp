@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Heights, HalfBlockHeight,
                                            HalfBlockCase{350, 43}, HalfBlockCase{3, 5}));
 
 // A grid left by an earlier frame of another size (the terminal resized, by width alone or
-// height alone) is remade at the new size, and every cell of it shows the picture.
+// height alone, down to a single column or row) is remade at the new size, and every cell of
+// it shows the picture.
 TEST(BlockPictureGrid, TakesTheSizeOfEachFrame) {
   struct Resize {
     int cols, rows, new_cols, new_rows;
@@ -233,7 +234,8 @@ TEST(BlockPictureGrid, TakesTheSizeOfEachFrame) {
   RgbImage picture(8, 8);
   picture.fill_rect(0, 0, 8, 8, colour);
   for (const Resize r :
-       {Resize{4, 3, 6, 3}, Resize{6, 3, 4, 3}, Resize{4, 3, 4, 5}, Resize{4, 5, 4, 2}}) {
+       {Resize{4, 3, 6, 3}, Resize{6, 3, 4, 3}, Resize{4, 3, 4, 5}, Resize{4, 5, 4, 2},
+        Resize{4, 3, 1, 3}, Resize{4, 3, 4, 1}, Resize{2, 2, 1, 1}, Resize{1, 1, 3, 2}}) {
     BlockPicture painter(ColourDepth::kTrueColour, BlockSymbols::kHalves);
     CellGrid grid;
     painter.paint(picture, r.cols, r.rows, grid);

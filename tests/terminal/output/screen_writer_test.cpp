@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "display_check.hpp"
 #include "vterm_judge.hpp"
@@ -80,6 +81,51 @@ TEST(ScreenWriter, ScrollsLeaveTheTerminalAsTheWriterKeepsIt) {
           << where << " after scrolling rows " << top << "-" << bottom << " by " << amount << " on "
           << term_rows << " rows";
     }
+  }
+}
+
+// Between two changes on a row, the cells already shown are written again where that is
+// shorter than moving the cursor over them (CUF, three bytes and more); from the row's first
+// column as from any other.
+struct GapCase {
+  int cursor;                // the cursor's column before the row is painted
+  std::vector<int> changed;  // the columns that change to 'X'
+  std::string bytes;         // what the writer sends
+};
+
+TEST(ScreenWriter, WritesAGapThroughWhereThatIsShorterThanAMove) {
+  const GapCase cases[] = {
+      {0, {2}, "abX"},       // from the first column
+      {0, {4}, "\x1b[4CX"},  // four cells cost what CUF 4 does
+      {5, {6}, "fX"},        // one cell against CUF's three bytes
+      {5, {7}, "fgX"},
+      {5, {8}, "fghX"},  // three cells against CUF 3's four bytes
+      {5, {9}, "\x1b[4CX"},
+      {5, {16}, "\x1b[11CX"},
+      {5,
+       {5, 9},
+       "Xghi"
+       "X"},  // the gap between two changes: three cells
+      {5, {5, 10}, "X\x1b[4CX"},
+      {5, {5, 20}, "X\x1b[14CX"},
+      {1, {3, 6, 12}, "bcXefX\x1b[5CX"},
+  };
+  constexpr int kRow = 3;
+  for (const GapCase& c : cases) {
+    ScreenWriter writer(ScreenWriter::Options{.depth = ColourDepth::k256, .term_cols = kCols});
+    writer.clear(kCols, kRows, 4);
+    std::vector<TermCell> row(kCols);
+    for (int col = 0; col < kCols; ++col)
+      row[static_cast<std::size_t>(col)] =
+          make_cell(static_cast<char32_t>(U'a' + col % 26), 7, 4, false, false);
+    writer.paint_row(kRow, row.data());
+    writer.place_cursor(CursorState{true, kRow, c.cursor, CursorShape::kBlock});
+    writer.out().clear();
+    for (const int col : c.changed)
+      row[static_cast<std::size_t>(col)] = make_cell(U'X', 7, 4, false, false);
+    writer.paint_row(kRow, row.data());
+    EXPECT_EQ(escaped(writer.out()), escaped(c.bytes))
+        << "cursor at " << c.cursor << ", first change at " << c.changed.front();
   }
 }
 
