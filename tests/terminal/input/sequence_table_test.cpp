@@ -252,6 +252,8 @@ const Row kGarbage[] = {
     {"\xed\xa0\x80", {}},     {"\xf4\x90\x80\x80", {}},
     {"\xc3(", {T("(")}},                            // broken UTF-8: the next byte starts anew
     {"\x1b[1;\x01", {K("Ctrl+A")}},                 // a control byte inside a sequence
+    {"\x1b[\x1f", {K("Ctrl+-")}},                   // the last control byte, not an intermediate
+    {"\x1b[[\x01", {K("Ctrl+A")}},                  // inside a Linux console's F key
     {"\x1b[\x1b[A", {K("Up")}},                     // a sequence cut off by the next
     {"\x1bO\x01", {K("Alt+Shift+O"), K("Ctrl+A")}},
     {"\x1b[<0;5M", {}},                             // a mouse report with a field missing

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display_check.hpp"
@@ -127,6 +128,88 @@ TEST(ScreenWriter, WritesAGapThroughWhereThatIsShorterThanAMove) {
     EXPECT_EQ(escaped(writer.out()), escaped(c.bytes))
         << "cursor at " << c.cursor << ", first change at " << c.changed.front();
   }
+}
+
+// A run of blanks is erased (EL to the right edge, ECH and a move past it inside the row)
+// where that is shorter than writing the spaces.
+struct BlankRunCase {
+  int first;          // the first column that becomes blank
+  int count;          // how many
+  std::string bytes;  // what the writer sends, from the cursor at `first`
+};
+
+TEST(ScreenWriter, ErasesARunOfBlanksWhereThatIsShorterThanWritingIt) {
+  const BlankRunCase cases[] = {
+      {kCols - 2, 2, "  "},       {kCols - 3, 3, "   "},  // EL's three bytes are no shorter
+      {kCols - 4, 4, "\x1b[K"},   {kCols - 12, 12, "\x1b[K"},
+      {10, 8, "        X"},  // ECH 8 and CUF 8 take eight bytes
+      {10, 9, "\x1b[9X\x1b[9CX"}, {10, 12, "\x1b[12X\x1b[12CX"},
+  };
+  constexpr int kRow = 5;
+  for (const BlankRunCase& c : cases) {
+    ScreenWriter writer(ScreenWriter::Options{.depth = ColourDepth::k256, .term_cols = kCols});
+    writer.clear(kCols, kRows, 4);
+    std::vector<TermCell> row(kCols);
+    for (int col = 0; col < kCols; ++col)
+      row[static_cast<std::size_t>(col)] =
+          make_cell(static_cast<char32_t>(U'a' + col % 26), 7, 4, false, false);
+    writer.paint_row(kRow, row.data());
+    writer.place_cursor(CursorState{true, kRow, c.first, CursorShape::kBlock});
+    writer.out().clear();
+    for (int col = c.first; col < c.first + c.count; ++col)
+      row[static_cast<std::size_t>(col)] = make_cell(U' ', 7, 4, false, false);
+    // A run inside the row ends before a change, which the cursor must then reach.
+    if (c.first + c.count < kCols)
+      row[static_cast<std::size_t>(c.first + c.count)] = make_cell(U'X', 7, 4, false, false);
+    writer.paint_row(kRow, row.data());
+    EXPECT_EQ(escaped(writer.out()), escaped(c.bytes))
+        << c.count << " blanks from column " << c.first;
+  }
+}
+
+// Rows that move are scrolled by the shorter of the two ways: a region (DECSTBM, SU or SD,
+// and the reset), or lines deleted at one edge of the region and inserted at the other (DL,
+// IL) after the moves to their rows; on a tie the lines. From every place of the cursor.
+TEST(ScreenWriter, ScrollsTheShorterWayFromAnyCursor) {
+  constexpr int kTermRows = 25;
+  int ties = 0;
+  int one_longer = 0;
+  for (const auto& [top, bottom] : {std::pair{2, 21}, std::pair{0, 9}, std::pair{9, 12}}) {
+    for (const int amount : {1, -1, 3}) {
+      const int lines = std::abs(amount);
+      const std::string region =
+          "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r\x1b[" +
+          (lines > 1 ? std::to_string(lines) : "") + (amount > 0 ? "S" : "T") + "\x1b[r";
+      const std::string count = lines > 1 ? std::to_string(lines) : "";
+      for (int cursor_row = 0; cursor_row < kTermRows; ++cursor_row) {
+        for (const int cursor_col : {0, 1, 5, 79}) {
+          ScreenWriter writer(ScreenWriter::Options{.depth = ColourDepth::k256, .term_cols = 80});
+          writer.clear(80, kTermRows, 4);
+          writer.place_cursor(CursorState{true, cursor_row, cursor_col, CursorShape::kBlock});
+          writer.out().clear();
+          writer.scroll(top, bottom, amount, 4, kTermRows);
+          // Up: delete at the top, insert at the bottom; down: the other way round.
+          const int first_row = amount > 0 ? top : bottom - lines + 1;
+          const int second_row = amount > 0 ? bottom - lines + 1 : top;
+          std::string by_lines;
+          append_cheapest_move(by_lines, CursorPlace{cursor_row, cursor_col}, first_row,
+                               cursor_col);
+          by_lines += "\x1b[" + count + "M";
+          append_cheapest_move(by_lines, CursorPlace{first_row, -1}, second_row, 0);
+          by_lines += "\x1b[" + count + "L";
+          ties += by_lines.size() == region.size() ? 1 : 0;
+          one_longer += by_lines.size() == region.size() + 1 ? 1 : 0;
+          const std::string& shorter = by_lines.size() <= region.size() ? by_lines : region;
+          EXPECT_EQ(escaped(writer.out()), escaped(shorter))
+              << "rows " << top << "-" << bottom << " by " << amount << ", cursor at " << cursor_row
+              << "," << cursor_col;
+        }
+      }
+    }
+  }
+  // The places include the edges of the choice.
+  EXPECT_GT(ties, 0);
+  EXPECT_GT(one_longer, 0);
 }
 
 TEST(ScreenWriter, DeletesAndInsertsLinesWhereThatIsShorterThanARegion) {
