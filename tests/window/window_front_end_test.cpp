@@ -455,6 +455,62 @@ TEST_F(WindowTest, ThePictureIsDrawnOnlyWhenItChangesAndBlinkFollowsTheTimer) {
   EXPECT_TRUE(front_end.read_back() == expected_picture(machine, false));
 }
 
+// Events kept as the run loop would be handed them.
+class KeptEvents final : public live::InputSink {
+ public:
+  void deliver(const live::InputEvent& event) override { events.push_back(event); }
+  std::vector<live::InputEvent> events;
+};
+
+// A window the desktop exposed, resized or showed again is drawn again at the next present,
+// though the PC's screen did not change.
+TEST_F(WindowTest, AWindowEventDrawsThePictureAgain) {
+  WindowFrontEnd front_end(options(), messages_);
+  host::Session session;
+  pc::Machine& machine = session.machine();
+  ASSERT_EQ(session.client().init(""), 0);
+  session.client().hide_cursor();
+  session.client().write_text(0, 0, "exposed", 0x0700);
+  session.client().flush();
+  front_end.present(machine);
+  KeptEvents sink;
+  for (const Uint8 happened : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESIZED,
+                               SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED}) {
+    SCOPED_TRACE(static_cast<int>(happened));
+    const std::size_t before = front_end.redraws();
+    front_end.present(machine);
+    ASSERT_EQ(front_end.redraws(), before) << "nothing changed, nothing drawn";
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = happened;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    ASSERT_TRUE(front_end.wait_for_input(sink, live::Clock::now()));
+    front_end.present(machine);
+    EXPECT_EQ(front_end.redraws(), before + 1);
+    EXPECT_TRUE(front_end.read_back() == expected_picture(machine, false));
+  }
+  EXPECT_TRUE(sink.events.empty());
+}
+
+// The Pause key sends all its codes on the press; its release sends nothing and the run goes
+// on.
+TEST_F(WindowTest, ThePauseKeysReleaseSendsNothingAndTheRunGoesOn) {
+  WindowFrontEnd front_end(options(), messages_);
+  host::Session session;
+  run(front_end, session, [&](host::Session& s) {
+    s.client().init("");
+    tap(SDL_SCANCODE_PAUSE);
+    tap(SDL_SCANCODE_ESCAPE);
+    while (s.client().get_key() != kKeyEscape) {
+    }
+    return 0;
+  });
+  const std::vector<live::InputEvent> expected = {
+      live::ScanCodes{{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}}, live::ScanCodes{{0x01}},
+      live::ScanCodes{{0x81}}};
+  EXPECT_EQ(delivered_, expected);
+}
+
 TEST_F(WindowTest, TheSpeakersToneComesOutOfSdlAudio) {
   std::size_t sample_rate = SpeakerOutput::kSampleRate;
   {
