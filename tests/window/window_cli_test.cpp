@@ -189,6 +189,25 @@ TEST_F(WindowCli, TitleScaleAspectAndQuietShowInTheWindow) {
   }
 }
 
+// F12 saves the picture in the current folder, and the message names the command that runs.
+TEST_F(WindowCli, TheScreenshotMessageNamesTheCommand) {
+  const fs::path was = fs::current_path();
+  fs::current_path(dir_);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"edit", "--window", (dir_ / "shot.txt").string()},
+        std::vector<std::string>{"run", "keys", "--window"}}) {
+    const std::string command = "pcscreen " + args[0];
+    SCOPED_TRACE(command);
+    std::thread user = user_types({{SDL_SCANCODE_F12}, {SDL_SCANCODE_X, KMOD_LALT}});
+    const ToolRun run = run_tool(args);
+    user.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(command + ": saved "), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "pcscreen-1.png"));
+  fs::current_path(was);
+}
+
 TEST_F(WindowCli, OptionsThatBelongToTheTerminalOrHeadlessRunsAreRefused) {
   EXPECT_EQ(run_tool({"run", "keys", "--window", "--record", "x.cast"}).status, 2);
   EXPECT_EQ(run_tool({"run", "keys", "--aspect"}).status, 2) << "--aspect needs --window";
