@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A built-in application live on a canvas: the run loop in wasm, its waits for input handed
-// to the browser (Asyncify), the picture on the canvas, the speaker through WebAudio.
+// A built-in application or a JavaScript program live on a canvas: the run loop in wasm, its
+// waits for input handed to the browser (Asyncify), the picture on the canvas, the speaker
+// through WebAudio.
 import { placeFile } from './files.js';
+import { startProgram } from './live_program.js';
 import { loadPcscreen } from './module.js';
 import { EVENT, PageBridge } from './page_bridge.js';
 import { ScreenView } from './screen_view.js';
@@ -11,18 +13,32 @@ export const APPS = Object.freeze(['demo', 'testcard', 'keys', 'edit']);
 
 let current = null;  // the module runs one live set-up at a time
 
-// Runs `app` (demo, testcard, keys, edit) on `canvas`. setup: {adapter, rows, options,
-// file: {name, bytes} for the editor, aspect, speaker, reserveHeight: a function giving the
-// CSS pixels to leave below the picture}. Gives the run: `done` resolves with
-// the application's exit status (or rejects with why it could not start), stop() ends it.
+// A JavaScript program on `canvas` (lib/live_program.js), in place of the run before.
+async function runProgram(canvas, program, setup) {
+  if (!Number.isInteger(setup.rows ?? 25)) throw new TypeError('run: rows must be a whole number');
+  const m = await loadPcscreen();
+  if (current) await current.stop();
+  const handle = await startProgram(m, canvas, program, setup);
+  current = handle;
+  const stop = handle.stop;
+  handle.stop = async () => {
+    await stop();
+    if (current === handle) current = null;
+  };
+  return handle;
+}
+
+// Runs `app` (demo, testcard, keys, edit) on `canvas`, or a JavaScript program: an async
+// function of a live session (lib/live_program.js). setup: {adapter, rows, options, file:
+// {name, bytes} for the editor, aspect, speaker, reserveHeight: a function giving the CSS
+// pixels to leave below the picture; a program's mouseButtons}. Gives the run: `done`
+// resolves with the exit status (or rejects with why it could not start, or what the program
+// threw), stop() ends it.
 export async function run(canvas, app, setup = {}) {
-  if (typeof app === 'function') {
-    throw new TypeError('run: a JavaScript program runs headless (createSession); live on a canvas '
-      + 'only the built-in applications and programs compiled against the library run (docs/PORTING.md)');
-  }
-  if (typeof app !== 'string' || !APPS.includes(app))
-    throw new TypeError(`run: the application is one of ${APPS.join(', ')}`);
+  if (typeof app !== 'function' && (typeof app !== 'string' || !APPS.includes(app)))
+    throw new TypeError(`run: the application is one of ${APPS.join(', ')}, or a program: an async function of a session`);
   if (!canvas || typeof canvas.getContext !== 'function') throw new TypeError('run: a canvas is needed');
+  if (typeof app === 'function') return runProgram(canvas, app, setup);
   const { adapter = 'vga', rows = 25, options = '', file = null, aspect = false, reserveHeight } = setup;
   if (!Number.isInteger(rows)) throw new TypeError('run: rows must be a whole number');
   const m = await loadPcscreen();

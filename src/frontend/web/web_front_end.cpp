@@ -28,6 +28,12 @@ EM_ASYNC_JS(int, pcscreen_page_wait, (int milliseconds), {
   return await Module.page.wait(milliseconds);
 });
 
+// Whether the page's call into the module may be suspended: a built-in application's run, or a
+// call a JavaScript program awaits. Any other call of the program must return at once.
+EM_JS(int, pcscreen_page_may_wait, (), {
+  return !Module.page || Module.page.mayWait ? 1 : 0;
+});
+
 EM_JS(int, pcscreen_page_next, (std::int32_t* numbers, char* text, int capacity), {
   if (!Module.page) return 0;
   return Module.page.next(numbers, text, capacity);
@@ -209,6 +215,8 @@ void WebFrontEnd::listen_to_speaker(pc::Machine& machine) {
 
 bool WebFrontEnd::wait_for_input(live::InputSink& sink, live::Clock::time_point deadline) {
   if (stopped_) return false;
+  // A call that cannot be suspended takes what the page queued, and waits for nothing more.
+  if (pcscreen_page_may_wait() == 0) return take_events(sink);
   const auto left = deadline - live::Clock::now();
   const int ms = left <= live::Clock::duration::zero()
                      ? 0
@@ -217,6 +225,10 @@ bool WebFrontEnd::wait_for_input(live::InputSink& sink, live::Clock::time_point 
     stopped_ = true;
     return false;
   }
+  return take_events(sink);
+}
+
+bool WebFrontEnd::take_events(live::InputSink& sink) {
   std::int32_t numbers[4] = {};
   for (;;) {
     const int kind = pcscreen_page_next(numbers, text_.data(), kTextCapacity);

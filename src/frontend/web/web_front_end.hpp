@@ -67,7 +67,8 @@ struct PageTone {
 // The live run loop's front end in a web page. present() keeps an RGBA picture the page's
 // canvas draws (only the scan lines that changed, with the blink and the cursor for the
 // phase of the timer's ticks); wait_for_input() hands control to the browser until the user
-// does something or the deadline passes, and reads what the page queued.
+// does something or the deadline passes, and reads what the page queued. A call the page
+// cannot let wait (a JavaScript program's call that returns no promise) only reads the queue.
 class WebFrontEnd final : public live::FrontEnd {
  public:
   explicit WebFrontEnd(PageFrame& frame);
@@ -79,6 +80,8 @@ class WebFrontEnd final : public live::FrontEnd {
 
  private:
   void listen_to_speaker(pc::Machine& machine);
+  // Hands everything the page queued to `sink`; false once the page ended the run.
+  bool take_events(live::InputSink& sink);
 
   PageFrame& frame_;
   Renderer renderer_;
