@@ -355,25 +355,27 @@ test('full screen holds the picture alone, whole-number scaled, with the PC\'s k
   await page.close();
 });
 
-test('run() on a canvas refuses a JavaScript program and a wrong name clearly, and the page runs on', async () => {
+test('run() on a canvas refuses a wrong name, a program of the wrong kind and a missing canvas clearly, and the page runs on', async () => {
   const { page } = await openPage('?app=keys');
   const refusals = await page.evaluate(async () => {
     const { run } = await import('./lib/live.js');
     const canvas = document.createElement('canvas');
-    const refusal = async (app) => {
+    const refusal = async (app, on = canvas) => {
       try {
-        await run(canvas, app);
+        await run(on, app);
         return null;
       } catch (e) {
         return { name: e.name, message: e.message };
       }
     };
-    return { program: await refusal(async () => 0), name: await refusal('tetris') };
+    return { name: await refusal('tetris'), number: await refusal(42), canvas: await refusal(async () => 0, null) };
   });
-  assert.equal(refusals.program?.name, 'TypeError');
-  assert.match(refusals.program.message, /runs headless .*compiled against the library/);
-  assert.equal(refusals.name?.name, 'TypeError');
-  assert.match(refusals.name.message, /one of demo, testcard, keys, edit/);
+  for (const what of ['name', 'number']) {
+    assert.equal(refusals[what]?.name, 'TypeError', what);
+    assert.match(refusals[what].message, /one of demo, testcard, keys, edit, or a program: an async function/, what);
+  }
+  assert.equal(refusals.canvas?.name, 'TypeError');
+  assert.match(refusals.canvas.message, /a canvas is needed/);
   assert.equal(await page.evaluate(() => window.pcscreenPage.live.finished), false);
   await page.close();
 });
