@@ -52,7 +52,7 @@ export interface LiveSetup {
 }
 
 export interface LiveRun {
-  readonly app: AppName | 'program';
+  readonly app: AppName | 'program' | 'compiled';
   /**
    * The exit status (1 when the page stopped the run); rejects with the reason the run could
    * not start, or with what a program threw.
@@ -87,6 +87,21 @@ export type LiveSession = Omit<Session, WaitingCall | 'destroy'> &
 /** A JavaScript program run live: its status ends the run (none: 0), what it throws shows over the canvas. */
 export type Program = (session: LiveSession) => Promise<number | void> | number | void;
 
+/**
+ * A C or C++ program compiled against the library for the browser (cmake/web_program.cmake):
+ * its module runs main() live on the canvas, which is its window; `done` gives main's status.
+ */
+export interface CompiledProgram {
+  /** The factory the program's .mjs exports by default. */
+  module: (settings?: object) => Promise<unknown>;
+  /** argv[0]; the program's own messages name it. */
+  name?: string;
+  /** The command line after argv[0]: `--adapter ega`, or `--keys Enter --text -` headless. */
+  args?: string[];
+  /** What the factory takes: `print` for standard output, `wasmBinary`. */
+  settings?: { print?: (line: string) => void; printErr?: (line: string) => void; wasmBinary?: ArrayBuffer | Uint8Array };
+}
+
 export interface ProgramSetup {
   adapter?: AdapterName;
   rows?: number;
@@ -101,3 +116,5 @@ export declare function createSession(options?: SessionOptions): Promise<Session
 export declare function runHeadless(run?: HeadlessRun): Promise<{ text: string; file: Uint8Array | null }>;
 export declare function run(canvas: HTMLCanvasElement, app: AppName, setup?: LiveSetup): Promise<LiveRun>;
 export declare function run(canvas: HTMLCanvasElement, program: Program, setup?: ProgramSetup): Promise<LiveRun>;
+export declare function run(canvas: HTMLCanvasElement, compiled: CompiledProgram,
+  setup?: Pick<LiveSetup, 'aspect' | 'reserveHeight'>): Promise<LiveRun>;

@@ -3,6 +3,7 @@
 // waits for input handed to the browser (Asyncify), the picture on the canvas, the speaker
 // through WebAudio.
 import { placeFile } from './files.js';
+import { startCompiled } from './live_compiled.js';
 import { startProgram } from './live_program.js';
 import { loadPcscreen } from './module.js';
 import { EVENT, PageBridge } from './page_bridge.js';
@@ -13,12 +14,14 @@ export const APPS = Object.freeze(['demo', 'testcard', 'keys', 'edit']);
 
 let current = null;  // the module runs one live set-up at a time
 
-// A JavaScript program on `canvas` (lib/live_program.js), in place of the run before.
+// A JavaScript program (lib/live_program.js) or a compiled one (lib/live_compiled.js) on
+// `canvas`, in place of the run before.
 async function runProgram(canvas, program, setup) {
   if (!Number.isInteger(setup.rows ?? 25)) throw new TypeError('run: rows must be a whole number');
-  const m = await loadPcscreen();
   if (current) await current.stop();
-  const handle = await startProgram(m, canvas, program, setup);
+  const handle = typeof program === 'function'
+    ? await startProgram(await loadPcscreen(), canvas, program, setup)
+    : await startCompiled(canvas, program, setup);
   current = handle;
   const stop = handle.stop;
   handle.stop = async () => {
@@ -29,16 +32,20 @@ async function runProgram(canvas, program, setup) {
 }
 
 // Runs `app` (demo, testcard, keys, edit) on `canvas`, or a JavaScript program: an async
-// function of a live session (lib/live_program.js). setup: {adapter, rows, options, file:
+// function of a live session (lib/live_program.js), or a program compiled against the library,
+// {module, name, args} (lib/live_compiled.js). setup: {adapter, rows, options, file:
 // {name, bytes} for the editor, aspect, speaker, reserveHeight: a function giving the CSS
 // pixels to leave below the picture; a program's mouseButtons}. Gives the run: `done`
 // resolves with the exit status (or rejects with why it could not start, or what the program
 // threw), stop() ends it.
 export async function run(canvas, app, setup = {}) {
-  if (typeof app !== 'function' && (typeof app !== 'string' || !APPS.includes(app)))
-    throw new TypeError(`run: the application is one of ${APPS.join(', ')}, or a program: an async function of a session`);
+  const program = typeof app === 'function' || (app !== null && typeof app === 'object');
+  if (!program && (typeof app !== 'string' || !APPS.includes(app))) {
+    throw new TypeError(`run: the application is one of ${APPS.join(', ')}, or a program: an async `
+      + 'function of a session, or {module, args} compiled against the library');
+  }
   if (!canvas || typeof canvas.getContext !== 'function') throw new TypeError('run: a canvas is needed');
-  if (typeof app === 'function') return runProgram(canvas, app, setup);
+  if (program) return runProgram(canvas, app, setup);
   const { adapter = 'vga', rows = 25, options = '', file = null, aspect = false, reserveHeight } = setup;
   if (!Number.isInteger(rows)) throw new TypeError('run: rows must be a whole number');
   const m = await loadPcscreen();
