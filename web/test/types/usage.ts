@@ -15,6 +15,9 @@ async function program(s: LiveSession): Promise<number> {
   return key + peek.word + info.rows;
 }
 
+// A program compiled for the web: its module's factory, as its .mjs exports it.
+declare const createHello: (settings?: object) => Promise<unknown>;
+
 export async function useIt(canvas: HTMLCanvasElement): Promise<number> {
   const s = await createSession({ adapter: 'ega', rows: 43, mouseButtons: 3 });
   s.init(null);
@@ -37,5 +40,8 @@ export async function useIt(canvas: HTMLCanvasElement): Promise<number> {
   await live.stop();
   const programRun = await run(canvas, program, { adapter: 'ega', rows: 43 });
   const status: number = await programRun.done;
+  const compiledRun = await run(canvas, { module: createHello, name: 'hello', args: ['--adapter', 'ega'],
+    settings: { print: (line: string) => console.log(line) } });
+  await compiledRun.stop();
   return status + where.segment + info.columns + bytes.length + key + text.length + png.length + headless.text.length;
 }
