@@ -72,6 +72,19 @@ std::optional<pc::MouseButton> pc_button(std::int32_t button) {
   }
 }
 
+// Lines first..first+count of `from` into `to`, which takes the whole picture when its size
+// differs.
+void copy_lines(const RgbImage& from, LineBand band, RgbImage& to) {
+  if (to.width() != from.width() || to.height() != from.height()) {
+    to = from;
+    return;
+  }
+  const int first = std::clamp(band.first, 0, from.height());
+  const int end = std::clamp(band.first + band.count, first, from.height());
+  for (int y = first; y < end; ++y)
+    std::memcpy(to.row(y), from.row(y), from.row_bytes());
+}
+
 void deliver_codes(const window::ScanCodeSequence& codes, live::InputSink& sink) {
   if (codes.size == 0) return;
   sink.deliver(live::ScanCodes{{codes.codes().begin(), codes.codes().end()}});
@@ -177,9 +190,11 @@ void WebFrontEnd::present(pc::Machine& machine) {
   if (overlay_.empty()) {
     frame_.copy(picture.image, band);
   } else {
-    RgbImage shown = picture.image;
-    window::paint_overlay(overlay_, band, shown);
-    frame_.copy(shown, band);
+    // Only the band's lines of the picture are taken, and the blink and cursor painted over
+    // them: a blink's frame copies two lines, not the whole picture.
+    copy_lines(picture.image, band, shown_);
+    window::paint_overlay(overlay_, band, shown_);
+    frame_.copy(shown_, band);
   }
   // The characters go with the picture, for the page's readers (and its tests), when the
   // picture itself changed (a blink changes no character).

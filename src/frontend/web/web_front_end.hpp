@@ -86,6 +86,7 @@ class WebFrontEnd final : public live::FrontEnd {
   PageFrame& frame_;
   Renderer renderer_;
   window::Overlay overlay_;
+  RgbImage shown_;  // the picture with the blink and the cursor, as the page's frame has it
   PageInput input_;
   std::vector<char> text_;
   std::optional<std::string> text_shown_;
