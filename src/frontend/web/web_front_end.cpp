@@ -8,7 +8,9 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "frontend/render/cp437.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/frame_reader.hpp"
 #include "frontend/render/screen_dump.hpp"
@@ -85,6 +87,28 @@ void copy_lines(const RgbImage& from, LineBand band, RgbImage& to) {
     std::memcpy(to.row(y), from.row(y), from.row_bytes());
 }
 
+// A paste as the PC's keys, one character an event, so that the run loop hands them on as the
+// keyboard buffer has room and a paste longer than the buffer arrives whole. The characters are
+// the code page's (as the terminal types them); one it lacks is typed as '?'.
+void deliver_pasted(std::string_view text, live::InputSink& sink) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\n\t", at), text.size());
+    for (const char code : cp437_from_utf8(text.substr(at, end - at))) {
+      const auto byte = static_cast<std::uint8_t>(code);
+      // The code page's symbols below the space come from the keypad, as on the PC.
+      if (byte < 0x20) {
+        sink.deliver(live::KeyPress{"Alt+KP" + std::to_string(byte)});
+      } else {
+        sink.deliver(live::TextInput{std::string(1, code)});
+      }
+    }
+    if (end == text.size()) break;
+    sink.deliver(live::TextInput{std::string(1, text[end])});
+    at = end + 1;
+  }
+}
+
 void deliver_codes(const window::ScanCodeSequence& codes, live::InputSink& sink) {
   if (codes.size == 0) return;
   sink.deliver(live::ScanCodes{{codes.codes().begin(), codes.codes().end()}});
@@ -134,7 +158,7 @@ bool PageInput::handle(const PageEvent& event, const std::vector<char>& text,
             live::Wheel{std::clamp(event.a, -live::Wheel::kMaxSteps, live::Wheel::kMaxSteps)});
       return true;
     case PageEventKind::kText:
-      sink.deliver(live::TextInput{std::string(text.data())});
+      deliver_pasted(text.data(), sink);
       return true;
     case PageEventKind::kKeyName:
       sink.deliver(live::KeyPress{std::string(text.data())});

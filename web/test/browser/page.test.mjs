@@ -136,6 +136,34 @@ test('a click places the cursor, and a paste types', async () => {
   await page.close();
 });
 
+// Pastes longer than the keyboard's 15-key buffer, and characters beyond ASCII: each types as
+// the same key script types its text (the code page's characters, as bytes).
+const PASTES = [
+  { pasted: 'The quick brown fox jumps over the lazy dog, twice: the quick brown fox jumps over the lazy dog.',
+    script: 'text The quick brown fox jumps over the lazy dog, twice: the quick brown fox jumps over the lazy dog.\n' },
+  { pasted: 'first\nsecond\tindented\nthird', script: 'text first\\nsecond\\tindented\\nthird\n' },
+  { pasted: 'café, 12°C, ½ of ♥', script: 'text caf\\x82, 12\\xf8C, \\xab of \nkey Alt+KP3\n' },
+];
+
+test('a paste longer than the keyboard buffer types whole, in the code page\'s characters', async () => {
+  const { page } = await openPage('?app=edit');
+  for (const { pasted, script } of PASTES) {
+    const headless = await runHeadless({ app: 'edit', script, file: { name: 'untitled.txt', bytes: null } });
+    await page.select('#app', 'keys');
+    await page.select('#app', 'edit');
+    await page.waitForFunction(() => window.pcscreenPage.live?.app === 'edit' && !window.pcscreenPage.live.finished
+      && window.pcscreenPage.live.bridge.screenText !== null, { timeout: 10000 });
+    await page.focus('#screen');
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+    }, pasted);
+    assert.equal(await screenTextBecomes(page, headless.text), headless.text, pasted);
+  }
+  await page.close();
+});
+
 test('a file opened through the file input comes back byte for byte when saved', async () => {
   const bytes = 'alpha\nbeta\tgamma\n\ndelta \n';
   const path = join(native, 'kept.txt');
