@@ -11,6 +11,8 @@ export type AdapterName = 'vga' | 'vga-mono' | 'mda' | 'hercules' | 'cga' | 'ega
   'ega-cga' | 'mcga' | 'mcga-mono' | 'mcga-digital';
 export type AppName = 'demo' | 'testcard' | 'keys' | 'edit';
 export declare const SCREENS: { readonly current: 0; readonly last: 1 };
+/** The colour depths of screenAnsi(): none, the 16 SGR colours (the default), 24-bit. */
+export declare const COLOURS: { readonly none: 0; readonly sixteen: 1; readonly trueColour: 2 };
 
 export interface SessionOptions {
   adapter?: AdapterName;
@@ -24,6 +26,7 @@ export interface SessionOptions {
 export interface Session extends CSession {
   lastMessage(): string;
   screenText(which?: number): string;
+  /** `colours`: one of COLOURS, sixteen when left out. */
   screenAnsi(which?: number, colours?: number): string;
   /** The screen as the bytes of a PNG file, enlarged by `scale` (1..8). */
   screenPng(which?: number, scale?: number): Uint8Array;

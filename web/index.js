@@ -12,7 +12,7 @@ export { loadPcscreen } from './lib/module.js';
 export { PcscreenError } from './lib/session.js';
 export { run } from './lib/live.js';
 
-export { SCREENS } from './lib/open_session.js';
+export { COLOURS, SCREENS } from './lib/open_session.js';
 
 // A session on a new emulated PC: {adapter: 'vga', rows: 25, mouseButtons: 0, keys: null}.
 export function createSession(options = {}) {

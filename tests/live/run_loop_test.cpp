@@ -559,6 +559,14 @@ TEST(RunLoop, ACallerDrivenRunAnswersItsKeyReadsBetweenBeginAndEnd) {
   EXPECT_EQ(session.machine().ticks() - ticks, ticks_within(1s));
 }
 
+// One character an event, as the page sends a paste, all at `at`.
+std::vector<ScriptedFrontEnd::Step> pasted(Clock::duration at, const std::string& text) {
+  std::vector<ScriptedFrontEnd::Step> steps;
+  for (const char c : text)
+    steps.push_back({at, TextInput{std::string(1, c)}});
+  return steps;
+}
+
 TEST(RunLoop, APauseKeepsTheTicksTheFramesAndTheInputGoingUntilItsDeadline) {
   struct Case {
     const char* what;
@@ -567,17 +575,13 @@ TEST(RunLoop, APauseKeepsTheTicksTheFramesAndTheInputGoingUntilItsDeadline) {
     Clock::duration pause;
     Clock::duration lasts;  // how far the clock went
     std::size_t keys;       // waiting in the BIOS buffer afterwards
+    std::size_t queued;     // waiting in the loop's queue for room in the buffer
   };
   const std::vector<Case> cases = {
-      {"nothing happens", {}, false, 2s, 2s, 0},
-      {"a key comes halfway", {{500ms, TextInput{"b"}}}, false, 1s, 1s, 1},
-      {"a paste longer than the buffer",
-       {{100ms, TextInput{std::string(20, 'x')}}},
-       false,
-       1s,
-       1s,
-       8},
-      {"input ends halfway", {{500ms, TextInput{"c"}}}, true, 3s, 500ms, 1},
+      {"nothing happens", {}, false, 2s, 2s, 0, 0},
+      {"a key comes halfway", {{500ms, TextInput{"b"}}}, false, 1s, 1s, 1, 0},
+      {"a paste longer than the buffer", pasted(100ms, std::string(20, 'x')), false, 1s, 1s, 8, 12},
+      {"input ends halfway", {{500ms, TextInput{"c"}}}, true, 3s, 500ms, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -594,8 +598,9 @@ TEST(RunLoop, APauseKeepsTheTicksTheFramesAndTheInputGoingUntilItsDeadline) {
     EXPECT_EQ(clock.peek() - SteppedClock::start(), c.lasts);
     EXPECT_EQ(session.machine().ticks() - ticks, ticks_within(c.lasts));
     EXPECT_GT(front_end.presents, presents);
-    // The keys wait for the caller's reads, at most as many as the buffer's room lets in.
+    // The keys wait for the caller's reads, as many in the buffer as its room lets in.
     EXPECT_EQ(session.machine().keyboard().buffered(), c.keys);
+    EXPECT_EQ(loop.events_waiting(), c.queued);
     loop.end();
   }
 }

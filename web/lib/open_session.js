@@ -9,6 +9,8 @@ import { PcscreenError, sessionMethods } from './session.js';
 export const ADAPTERS = Object.freeze(['vga', 'vga-mono', 'mda', 'hercules', 'cga', 'ega', 'ega-mono',
   'ega-cga', 'mcga', 'mcga-mono', 'mcga-digital']);
 export const SCREENS = Object.freeze({ current: 0, last: 1 });
+// The colour depths of screenAnsi(): PCSCREEN_COLOURS_NONE, _16 and _24BIT.
+export const COLOURS = Object.freeze({ none: 0, sixteen: 1, trueColour: 2 });
 
 function check(m, code, what) {
   if (code !== 0) throw new PcscreenError(code, `${what}: ${m.UTF8ToString(m._pcscreen_error_text(code))}`);
@@ -50,7 +52,7 @@ export async function openSession({ adapter = 'vga', rows = 25, mouseButtons = 0
     session.handle = alive;
     session.lastMessage = () => m.UTF8ToString(m._pcscreen_last_message(alive()));
     session.screenText = (which = SCREENS.current) => session.screen_text(which);
-    session.screenAnsi = (which = SCREENS.current, colours = 256) => session.screen_ansi(which, colours);
+    session.screenAnsi = (which = SCREENS.current, colours = COLOURS.sixteen) => session.screen_ansi(which, colours);
     // The screen as a PNG file's bytes, enlarged by `scale`.
     session.screenPng = (which = SCREENS.current, scale = 1) => {
       const path = `/tmp/pcscreen-${alive()}.png`;
