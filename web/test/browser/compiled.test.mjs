@@ -63,8 +63,10 @@ test('hello compiled for the web runs live on the page on every adapter: its gre
   const { page, errors } = await openPage();
   for (const { adapter, size } of ADAPTERS) {
     await startHello(page, ['--adapter', adapter]);
+    // The greeting is in the frame, and the frame on the canvas (no draw waits for its
+    // animation frame).
     await page.waitForFunction(() => window.run.bridge.screenText?.includes('Hello from pcscreen! Press any key.')
-      && window.run.view.draws > 0, { timeout: 10000 });
+      && window.run.view.draws > 0 && !window.run.view.scheduled, { timeout: 10000 });
     const shown = await page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const { height } = canvas;
