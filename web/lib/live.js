@@ -3,8 +3,6 @@
 // waits for input handed to the browser (Asyncify), the picture on the canvas, the speaker
 // through WebAudio.
 import { placeFile } from './files.js';
-import { startCompiled } from './live_compiled.js';
-import { startProgram } from './live_program.js';
 import { loadPcscreen } from './module.js';
 import { EVENT, PageBridge } from './page_bridge.js';
 import { ScreenView } from './screen_view.js';
@@ -19,9 +17,10 @@ let current = null;  // the module runs one live set-up at a time
 async function runProgram(canvas, program, setup) {
   if (!Number.isInteger(setup.rows ?? 25)) throw new TypeError('run: rows must be a whole number');
   if (current) await current.stop();
+  // Loaded when first asked for: the page of the built-in applications needs neither.
   const handle = typeof program === 'function'
-    ? await startProgram(await loadPcscreen(), canvas, program, setup)
-    : await startCompiled(canvas, program, setup);
+    ? await (await import('./live_program.js')).startProgram(await loadPcscreen(), canvas, program, setup)
+    : await (await import('./live_compiled.js')).startCompiled(canvas, program, setup);
   current = handle;
   const stop = handle.stop;
   handle.stop = async () => {

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <exception>
-#include <string>
 
 #include "api/c_handle.hpp"
 #include "api/session_impl.hpp"
