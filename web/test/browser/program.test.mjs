@@ -243,10 +243,12 @@ test('while a program waits in delay() the timer keeps the wall clock\'s time an
   await page.keyboard.press('KeyZ');
   assert.deepEqual(await outcome(page), { status: 0 });
   const paused = await page.evaluate(() => window.paused);
-  // The ticks that fell due in the time the pause took, 65536/1193182 s each.
+  // The ticks that fell due in the time the pause took, 65536/1193182 s each: every one of the
+  // 600 ms (10), and no more than the time measured around it holds (one may have fallen due
+  // just before, and the grid may put one more in the span).
   const due = Math.floor((paused.ms / 1000) * (1193182 / 65536));
   assert.ok(paused.ms >= 600, `${paused.ms} ms`);
-  assert.ok(paused.ticks >= Math.min(due, 10) && paused.ticks <= due + 1, `${paused.ticks} ticks in ${paused.ms} ms`);
+  assert.ok(paused.ticks >= 10 && paused.ticks <= due + 2, `${paused.ticks} ticks in ${paused.ms} ms`);
   assert.equal(paused.ready, 1);
   assert.equal(paused.key, 0x7a);
   await page.close();
