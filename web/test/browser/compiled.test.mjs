@@ -94,3 +94,31 @@ test('hello compiled for the web, run headless in the page from its check keys, 
   assert.equal(`${printed}\n`, readFileSync(`${example}expected.txt`, 'utf8'));
   await page.close();
 });
+
+test('a failure that leaves the compiled program\'s main shows over the canvas, and the next run starts afresh', async () => {
+  const { page, errors } = await openPage();
+  await startHello(page, []);
+  await page.waitForFunction(() => window.run.bridge.screenText?.includes('Press any key'), { timeout: 10000 });
+  // The page's side of its window fails under it, as a trap in the module would end main.
+  await page.evaluate(() => {
+    window.run.bridge.frame = () => { throw new Error('the frame broke'); };
+  });
+  await page.keyboard.press('Enter');
+  assert.match((await outcome(page)).error, /the frame broke/);
+  const shown = await page.evaluate(async () => {
+    const { MESSAGE_BACKGROUND } = await import('./lib/canvas_message.js');
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, canvas.height - 8, canvas.width, 8).data;
+    let background = 0;
+    for (let i = 0; i < data.length; i += 4)
+      if (MESSAGE_BACKGROUND.every((v, k) => data[i + k] === v)) ++background;
+    return { background, all: data.length / 4 };
+  });
+  assert.ok(shown.background > shown.all / 2, 'the message over the canvas');
+  await startHello(page, []);
+  await page.waitForFunction(() => window.run.bridge.screenText?.includes('Press any key'), { timeout: 10000 });
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await outcome(page), { status: 0 });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
