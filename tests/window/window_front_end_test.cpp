@@ -492,6 +492,35 @@ TEST_F(WindowTest, AWindowEventDrawsThePictureAgain) {
   EXPECT_TRUE(sink.events.empty());
 }
 
+// Alt+Enter into full screen and back draws the picture again, at its new size, each time.
+TEST_F(WindowTest, FullScreenAndBackDrawThePictureAgain) {
+  WindowFrontEnd front_end(options(), messages_);
+  host::Session session;
+  pc::Machine& machine = session.machine();
+  ASSERT_EQ(session.client().init(""), 0);
+  session.client().hide_cursor();
+  session.client().write_text(0, 0, "full", 0x0700);
+  session.client().flush();
+  front_end.present(machine);
+  KeptEvents sink;
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full);
+    const std::size_t before = front_end.redraws();
+    push_key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+    tap(SDL_SCANCODE_RETURN, KMOD_LALT);
+    push_key(SDL_SCANCODE_LALT, false);
+    // Only the keys' own events: what SDL says of the window's new size comes after them.
+    ASSERT_TRUE(front_end.wait_for_input(sink, live::Clock::now()));
+    EXPECT_EQ(front_end.full_screen(), full);
+    front_end.present(machine);
+    EXPECT_EQ(front_end.redraws(), before + 1);
+    // Full screen scales the picture into the desktop; back in the window it is dot for dot.
+    if (!full) {
+      EXPECT_TRUE(front_end.read_back() == expected_picture(machine, false));
+    }
+  }
+}
+
 // The Pause key sends all its codes on the press; its release sends nothing and the run goes
 // on.
 TEST_F(WindowTest, ThePauseKeysReleaseSendsNothingAndTheRunGoesOn) {

@@ -4,6 +4,7 @@
 // is drawn past the last line, and each half of a cell shows the lines of its own span.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -39,6 +40,7 @@ struct SixelReading {
   int height = -1;
   std::map<std::pair<int, int>, Rgb> dots;
   int bands = 0;
+  int highest_register = -1;  // of the colours the image defines
   std::string faults;
 };
 
@@ -79,6 +81,7 @@ SixelReading read_sixel(const std::string& bytes) {
           ++at;
           part = number();
         }
+        r.highest_register = std::max(r.highest_register, colour);
         palette[colour] = Rgb{static_cast<std::uint8_t>(parts[1] * 255 / 100),
                               static_cast<std::uint8_t>(parts[2] * 255 / 100),
                               static_cast<std::uint8_t>(parts[3] * 255 / 100)};
@@ -147,6 +150,29 @@ TEST_P(SixelHeight, EveryDotOnceAndNothingPastTheLastLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, SixelHeight, ::testing::Values(1, 2, 5, 6, 7, 11, 12, 13, 481));
+
+// A picture of more colours than a terminal's 256 colour registers: the first 256 are the
+// palette, and every later colour is drawn in the nearest of them.
+TEST(SixelPalette, ColoursPastTheRegistersTakeTheNearest) {
+  constexpr int kFirst = 256;
+  constexpr int kLater = 44;
+  RgbImage picture(kFirst + kLater, 1);
+  for (int x = 0; x < kFirst; ++x)
+    picture.set(x, 0, Rgb{static_cast<std::uint8_t>(x), 0, 0});
+  // Each later colour one step of blue from the red at 5i + 2.
+  for (int i = 0; i < kLater; ++i)
+    picture.set(kFirst + i, 0, Rgb{static_cast<std::uint8_t>(5 * i + 2), 0, 1});
+  const SixelReading read = read_sixel(encode_sixel(picture));
+  EXPECT_EQ(read.faults, "");
+  EXPECT_EQ(read.highest_register, kFirst - 1);
+  for (int i = 0; i < kLater; ++i) {
+    const auto drawn = read.dots.find({kFirst + i, 0});
+    const auto nearest = read.dots.find({5 * i + 2, 0});
+    ASSERT_NE(drawn, read.dots.end()) << kFirst + i;
+    ASSERT_NE(nearest, read.dots.end()) << 5 * i + 2;
+    EXPECT_EQ(drawn->second, nearest->second) << "dot " << kFirst + i;
+  }
+}
 
 // Two colours a cell of the halves set shows, as the terminal is told them.
 struct Halves {
