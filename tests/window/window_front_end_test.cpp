@@ -521,6 +521,31 @@ TEST_F(WindowTest, FullScreenAndBackDrawThePictureAgain) {
   }
 }
 
+// Enter, and the keypad's Enter, without Alt reach the PC; only Alt with them is full screen.
+TEST_F(WindowTest, EnterWithoutAltReachesThePc) {
+  WindowFrontEnd front_end(options(), messages_);
+  host::Session session;
+  run(front_end, session, [&](host::Session& s) {
+    s.client().init("");
+    tap(SDL_SCANCODE_RETURN);
+    tap(SDL_SCANCODE_KP_ENTER);
+    push_key(SDL_SCANCODE_LCTRL, true, KMOD_LCTRL);
+    tap(SDL_SCANCODE_RETURN, KMOD_LCTRL);
+    push_key(SDL_SCANCODE_LCTRL, false);
+    tap(SDL_SCANCODE_ESCAPE);
+    while (s.client().get_key() != kKeyEscape) {
+    }
+    return 0;
+  });
+  EXPECT_FALSE(front_end.full_screen());
+  const std::vector<live::InputEvent> expected = {
+      live::ScanCodes{{0x1C}},       live::ScanCodes{{0x9C}}, live::ScanCodes{{0xE0, 0x1C}},
+      live::ScanCodes{{0xE0, 0x9C}}, live::ScanCodes{{0x1D}}, live::ScanCodes{{0x1C}},
+      live::ScanCodes{{0x9C}},       live::ScanCodes{{0x9D}}, live::ScanCodes{{0x01}},
+      live::ScanCodes{{0x81}}};
+  EXPECT_EQ(delivered_, expected);
+}
+
 // The Pause key sends all its codes on the press; its release sends nothing and the run goes
 // on.
 TEST_F(WindowTest, ThePauseKeysReleaseSendsNothingAndTheRunGoesOn) {
