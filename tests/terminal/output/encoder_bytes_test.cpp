@@ -221,6 +221,38 @@ TEST(TerminalEncoder, ScrolledRowsBecomeAScrollOfTheRegion) {
   EXPECT_EQ(s.differences(), "");
 }
 
+// Rows full from edge to edge, every one unlike the next: moved up a row they are a scroll;
+// each changed in one cell only, they are written in place, with no scroll.
+TEST(TerminalEncoder, ScrollsOnlyWhereRowsMoved) {
+  const auto text_of = [](int row, int changed_col) {
+    std::string text(80, ' ');
+    for (int col = 0; col < 80; ++col)
+      text[static_cast<std::size_t>(col)] = static_cast<char>('A' + (row * 7 + col) % 26);
+    if (changed_col >= 0) text[static_cast<std::size_t>(changed_col)] = '*';
+    return text;
+  };
+  for (const bool moved : {true, false}) {
+    SCOPED_TRACE(moved ? "moved" : "changed in place");
+    ShownScreen s;
+    host::Client& client = s.session.client();
+    for (std::uint16_t row = 2; row < 22; ++row)
+      client.write_text(0, row, text_of(row, -1), kWhiteOnBlue);
+    s.show();
+    if (moved) {
+      client.scroll_up(0, 2, 80, 20, ' ', kWhiteOnBlue);
+    } else {
+      for (std::uint16_t row = 2; row < 22; ++row)
+        client.write_text(0, row, text_of(row, (row * 3) % 80), kWhiteOnBlue);
+    }
+    const std::string bytes = s.show();
+    const bool scrolled =
+        bytes.find("r\x1b[S") != std::string::npos || bytes.find("\x1b[M") != std::string::npos;
+    EXPECT_EQ(scrolled, moved) << escaped(bytes);
+    EXPECT_LT(bytes.size(), moved ? 200u : 400u) << escaped(bytes);
+    EXPECT_EQ(s.differences(), "");
+  }
+}
+
 TEST(TerminalEncoder, ShowsHidesPlacesAndShapesTheCursor) {
   ShownScreen s;
   s.session.client().set_cursor(10, 4);
