@@ -251,11 +251,6 @@ ImageSearch image_search_for(simd::Path path) {
   return {first_difference_portable, last_difference_portable, simd::Path::portable};
 }
 
-const ImageSearch& image_search() {
-  static const ImageSearch search = image_search_for(simd::path());
-  return search;
-}
-
 std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
   return image_search().first(a, b, n);
 }

@@ -39,6 +39,10 @@ struct ImageSearch {
 // The widest searches within `path` (a path without its own searches takes the next lower).
 ImageSearch image_search_for(simd::Path path);
 // The searches of the path this run takes, which first_difference and last_difference call.
-const ImageSearch& image_search();
+// Inline, so that a caller pays one test of the guard, not a call, for its run's searches.
+[[gnu::always_inline]] inline const ImageSearch& image_search() {
+  static const ImageSearch search = image_search_for(simd::path());
+  return search;
+}
 
 }  // namespace pcscreen::screen

@@ -183,8 +183,7 @@ void MachineCore::enable_interrupts() {
 
 // --- time ---
 
-void MachineCore::step() {
-  std::uint64_t due = clock_.step();
+void MachineCore::deliver_step_ticks(std::uint64_t due) {
   if (clock_.tick_storm() && interrupts_enabled_ && hardware_depth_ == 0) due = 1;
   if (due > 0) request_hardware_interrupt(kTimerVector);
 }
