@@ -5,8 +5,13 @@
 #include <bit>
 #include <cstring>
 
+#include "simd/simd_path.hpp"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#ifdef PCSCREEN_SIMD_X86
+#include <immintrin.h>
 #endif
 
 namespace pcscreen::pc {
@@ -280,18 +285,72 @@ inline void transpose_bytes16x16(__m128i (&rows)[16]) {
   }
 }
 
+// Each of 16 lines of 16 masks spread over the four planes of 16 words, line s at
+// first_word + s * stride: keep where a mask bit is 0, keep ^ flip where it is 1.
+using StoreLines16 = void (*)(std::uint32_t* first_word, std::size_t stride, const __m128i* lines,
+                              std::uint32_t keep, std::uint32_t flip);
+
+// Two rounds of interleaving a vector with itself give each mask byte four times over.
+void store_lines16_sse2(std::uint32_t* first_word, std::size_t stride, const __m128i* lines,
+                        std::uint32_t keep, std::uint32_t flip) {
+  const __m128i keep4 = _mm_set1_epi32(static_cast<int>(keep));
+  const __m128i flip4 = _mm_set1_epi32(static_cast<int>(flip));
+  for (std::size_t s = 0; s < 16; ++s) {
+    const __m128i pairs_low = _mm_unpacklo_epi8(lines[s], lines[s]);
+    const __m128i pairs_high = _mm_unpackhi_epi8(lines[s], lines[s]);
+    const __m128i planes[4] = {
+        _mm_unpacklo_epi16(pairs_low, pairs_low), _mm_unpackhi_epi16(pairs_low, pairs_low),
+        _mm_unpacklo_epi16(pairs_high, pairs_high), _mm_unpackhi_epi16(pairs_high, pairs_high)};
+    auto* out = reinterpret_cast<__m128i*>(first_word + s * stride);
+    for (int k = 0; k < 4; ++k)
+      _mm_storeu_si128(out + k, _mm_xor_si128(keep4, _mm_and_si128(flip4, planes[k])));
+  }
+}
+
+#ifdef PCSCREEN_SIMD_X86
+// The line's 16 masks in both halves of a 32-byte vector; one byte shuffle gives eight of them
+// four times over, eight words in one store.
+__attribute__((target("avx2"))) void store_lines16_avx2(std::uint32_t* first_word,
+                                                        std::size_t stride, const __m128i* lines,
+                                                        std::uint32_t keep, std::uint32_t flip) {
+  const __m256i keep8 = _mm256_set1_epi32(static_cast<int>(keep));
+  const __m256i flip8 = _mm256_set1_epi32(static_cast<int>(flip));
+  const __m256i first_eight = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4,
+                                               4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+  const __m256i last_eight = _mm256_add_epi8(first_eight, _mm256_set1_epi8(8));
+  for (std::size_t s = 0; s < 16; ++s) {
+    const __m256i both = _mm256_broadcastsi128_si256(_mm_loadu_si128(lines + s));
+    auto* out = reinterpret_cast<__m256i*>(first_word + s * stride);
+    _mm256_storeu_si256(
+        out,
+        _mm256_xor_si256(keep8, _mm256_and_si256(flip8, _mm256_shuffle_epi8(both, first_eight))));
+    _mm256_storeu_si256(
+        out + 1,
+        _mm256_xor_si256(keep8, _mm256_and_si256(flip8, _mm256_shuffle_epi8(both, last_eight))));
+  }
+}
+#endif
+
+StoreLines16 store_lines16() {
+#ifdef PCSCREEN_SIMD_X86
+  static const StoreLines16 chosen =
+      simd::runs(simd::Path::avx2) ? store_lines16_avx2 : store_lines16_sse2;
+  return chosen;
+#else
+  return store_lines16_sse2;
+#endif
+}
+
 // A block of at least 16 columns of at least 16 lines (see store_block), 16 columns of 16
-// lines at a time: one transposition gives each line's 16 masks, which two rounds of
-// interleaving spread over the four planes of 16 words. The last group of columns and of
-// lines may overlap the one before: those words are stored twice, with the same value.
+// lines at a time: one transposition gives each line's 16 masks, which are spread over the
+// planes of 16 words. The last group of columns and of lines may overlap the one before: those
+// words are stored twice, with the same value.
 void store_block_by_16(std::uint32_t* first_word,
                        std::span<const platform::Door::RegisterColumn> columns, std::size_t lines,
                        std::uint16_t stride, bool leftwards, std::uint32_t latches,
-                       std::uint32_t differ, std::uint8_t mask_source) {
+                       std::uint32_t flip) {
+  const StoreLines16 store_lines = store_lines16();
   const std::size_t count = columns.size();
-  const __m128i keep = _mm_set1_epi32(static_cast<int>(latches));
-  const __m128i flip = _mm_set1_epi32(static_cast<int>(differ));
-  const __m128i source = _mm_set1_epi8(static_cast<char>(mask_source));
   for (std::size_t place = 0;; place += 16) {
     place = std::min(place, count - 16);
     for (std::size_t line = 0;; line += 16) {
@@ -303,17 +362,7 @@ void store_block_by_16(std::uint32_t* first_word,
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns[column].values.data() + line));
       }
       transpose_bytes16x16(block);
-      for (std::size_t s = 0; s < 16; ++s) {
-        const __m128i masks = _mm_and_si128(block[s], source);
-        const __m128i pairs_low = _mm_unpacklo_epi8(masks, masks);
-        const __m128i pairs_high = _mm_unpackhi_epi8(masks, masks);
-        const __m128i planes[4] = {
-            _mm_unpacklo_epi16(pairs_low, pairs_low), _mm_unpackhi_epi16(pairs_low, pairs_low),
-            _mm_unpacklo_epi16(pairs_high, pairs_high), _mm_unpackhi_epi16(pairs_high, pairs_high)};
-        auto* out = reinterpret_cast<__m128i*>(first_word + (line + s) * stride + place);
-        for (int k = 0; k < 4; ++k)
-          _mm_storeu_si128(out + k, _mm_xor_si128(keep, _mm_and_si128(flip, planes[k])));
-      }
+      store_lines(first_word + line * stride + place, stride, block, latches, flip);
       if (line + 16 >= lines) break;
     }
     if (place + 16 >= count) break;
@@ -350,8 +399,9 @@ bool store_block(std::uint32_t* words, std::span<const platform::Door::RegisterC
 
 #ifdef __SSE2__
   if (count >= 16 && lines >= 16) {
-    store_block_by_16(words + first, columns, lines, stride, leftwards, latches, differ,
-                      mask_source);
+    // The mask source ANDed into every mask is ANDed into what the masks select instead.
+    store_block_by_16(words + first, columns, lines, stride, leftwards, latches,
+                      differ & VgaPlanes::replicate(mask_source));
     return true;
   }
 #endif
