@@ -2,6 +2,7 @@
 #include "screen/image_compare.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -214,9 +215,51 @@ __attribute__((target("avx2"))) std::size_t last_difference_avx2(const std::uint
   return n;
 }
 
+// One bit for each cell of the 16 at a and b that is the same in both (bit 2k for cell k).
+__attribute__((target("avx2"))) inline std::uint32_t same_cells16(const std::uint8_t* a,
+                                                                  const std::uint8_t* b) {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+  const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(x, y))) & 0x55555555u;
+}
+
+__attribute__((target("avx2"))) std::size_t differing_cells_avx2(const std::uint8_t* a,
+                                                                 const std::uint8_t* b,
+                                                                 std::size_t cells) {
+  std::size_t i = 0;
+  for (; i + 16 <= cells; i += 16) {
+    if (const std::uint32_t same = same_cells16(a + 2 * i, b + 2 * i); same != 0) {
+      return i + static_cast<std::size_t>(__builtin_ctz(same)) / 2;
+    }
+  }
+  return i + differing_cells_portable(a + 2 * i, b + 2 * i, cells - i);
+}
+
 #endif
 
 }  // namespace
+
+// Four cells to a word: the first cell whose two bytes match in both is the lowest 16-bit
+// lane of their XOR that is zero, which the borrow trick finds exactly (a lane above a zero
+// one may show as zero too, never one below).
+std::size_t differing_cells_portable(const std::uint8_t* a, const std::uint8_t* b,
+                                     std::size_t cells) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLow = 0x0001000100010001ull;
+    constexpr std::uint64_t kHigh = 0x8000800080008000ull;
+    for (; i + 4 <= cells; i += 4) {
+      const std::uint64_t x = load64(a + 2 * i) ^ load64(b + 2 * i);
+      if (const std::uint64_t zero = (x - kLow) & ~x & kHigh; zero != 0) {
+        return i + static_cast<std::size_t>(__builtin_ctzll(zero)) / 16;
+      }
+    }
+  }
+  for (; i < cells; ++i) {
+    if (a[2 * i] == b[2 * i] && a[2 * i + 1] == b[2 * i + 1]) return i;
+  }
+  return cells;
+}
 
 // Without vector instructions of its own the search leans on the C library's memcmp, which is
 // tuned for every machine (with its vectors where it has any): most refreshes find nothing
@@ -241,14 +284,17 @@ std::size_t last_difference_portable(const std::uint8_t* a, const std::uint8_t* 
 ImageSearch image_search_for(simd::Path path) {
 #ifdef PCSCREEN_SIMD_X86
   if (path >= simd::Path::avx512) {
-    return {first_difference_avx512, last_difference_avx512, simd::Path::avx512};
+    return {first_difference_avx512, last_difference_avx512, differing_cells_avx2,
+            simd::Path::avx512};
   }
-  if (path >= simd::Path::avx2)
-    return {first_difference_avx2, last_difference_avx2, simd::Path::avx2};
+  if (path >= simd::Path::avx2) {
+    return {first_difference_avx2, last_difference_avx2, differing_cells_avx2, simd::Path::avx2};
+  }
 #else
   (void)path;
 #endif
-  return {first_difference_portable, last_difference_portable, simd::Path::portable};
+  return {first_difference_portable, last_difference_portable, differing_cells_portable,
+          simd::Path::portable};
 }
 
 std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {

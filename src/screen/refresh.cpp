@@ -66,10 +66,8 @@ class ImageRange {
   }
   // The number of leading cells from `index` on, at most `limit`, that differ.
   std::uint32_t differing(std::uint32_t index, std::uint32_t limit) const {
-    std::uint32_t n = 0;
-    while (n < limit && !cell_same(index + n))
-      ++n;
-    return n;
+    return static_cast<std::uint32_t>(
+        search_.differing_cells(shadow_at(index), mirror_at(index), limit));
   }
   // The number of leading cells from `index` on, at most `limit`, that match: the first
   // differing byte found with the wide compare.
@@ -90,11 +88,6 @@ class ImageRange {
   }
   std::uint8_t* mirror_at(std::uint32_t index) const {
     return mirror_view_.data() + std::size_t{index - first_} * 2;
-  }
-  bool cell_same(std::uint32_t index) const {
-    const std::uint8_t* s = shadow_at(index);
-    const std::uint8_t* m = mirror_at(index);
-    return s[0] == m[0] && s[1] == m[1];
   }
 
   CellImage& mirror_;
