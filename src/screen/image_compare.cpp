@@ -15,7 +15,8 @@
 namespace pcscreen::screen {
 namespace {
 
-// The stretch of bytes the portable search hands memcmp at a time.
+// The stretches of bytes the portable search hands memcmp at a time.
+constexpr std::size_t kLongStretch = 1024;
 constexpr std::size_t kStretch = 256;
 
 inline std::uint64_t load64(const std::uint8_t* at) {
@@ -262,19 +263,27 @@ std::size_t differing_cells_portable(const std::uint8_t* a, const std::uint8_t* 
 }
 
 // Without vector instructions of its own the search leans on the C library's memcmp, which is
-// tuned for every machine (with its vectors where it has any): most refreshes find nothing
-// changed, which one memcmp of the whole answers; otherwise memcmp finds the stretch that holds
-// the difference, and only that stretch is searched word by word.
+// tuned for every machine (with its vectors where it has any). Long stretches, a few calls for
+// a whole screen, answer the common case, where nothing changed, and find the one that holds
+// the first difference without reading past it; short stretches inside it then narrow it down,
+// and only the short one is searched word by word.
 std::size_t first_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-  if (n >= 2 * kStretch && std::memcmp(a, b, n) == 0) return n;
   std::size_t i = 0;
-  while (i + kStretch <= n && std::memcmp(a + i, b + i, kStretch) == 0)
+  while (i + kLongStretch <= n && std::memcmp(a + i, b + i, kLongStretch) == 0)
+    i += kLongStretch;
+  const std::size_t end = std::min(n, i + kLongStretch);
+  if (i + kLongStretch > n && std::memcmp(a + i, b + i, n - i) == 0) return n;
+  while (i + kStretch <= end && std::memcmp(a + i, b + i, kStretch) == 0)
     i += kStretch;
   return first_from(a, b, i, n);
 }
 
 std::size_t last_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
   std::size_t end = n;
+  while (end >= kLongStretch &&
+         std::memcmp(a + end - kLongStretch, b + end - kLongStretch, kLongStretch) == 0) {
+    end -= kLongStretch;
+  }
   while (end >= kStretch && std::memcmp(a + end - kStretch, b + end - kStretch, kStretch) == 0)
     end -= kStretch;
   const std::size_t last = last_before(a, b, 0, end);
