@@ -421,15 +421,23 @@ bool store_block(std::uint32_t* words, std::span<const platform::Door::RegisterC
 
 }  // namespace
 
+simd::Path VgaPlanes::block_store_path() {
+#ifdef PCSCREEN_SIMD_X86
+  if (store_lines16() == store_lines16_avx2) return simd::Path::avx2;
+#endif
+  return simd::Path::portable;
+}
+
 void VgaPlanes::write_columns_under_bit_masks(
     std::span<const platform::Door::RegisterColumn> columns, std::uint32_t base,
     std::uint16_t stride, std::uint8_t value, std::uint8_t map_mask, bool decoded) {
+  // The register ends with the last mask, whatever happens to the stores: that of the last
+  // column with lines, looked for from the end.
   const platform::Door::RegisterColumn* last = nullptr;
-  for (const auto& column : columns) {
-    if (!column.values.empty()) last = &column;
+  for (std::size_t k = columns.size(); k-- > 0 && last == nullptr;) {
+    if (!columns[k].values.empty()) last = &columns[k];
   }
   if (last == nullptr) return;
-  // The register ends with the last mask, whatever happens to the stores.
   const auto finish = [&] { set_reg(kBitMask, last->values.back()); };
   const std::uint32_t enabled = expand_planes(map_mask);
   if (!decoded || enabled == 0) return finish();
