@@ -149,8 +149,10 @@ void write_changed_runs(driver::DriverState& state, ImageRange& images, CellImag
                         const RowRuns& runs, std::uint32_t first_changed,
                         std::uint32_t last_changed) {
   const std::uint32_t top = runs.top;
+  // A row holds at most 65535 cells, so a 32-bit division (far quicker than a 64-bit one).
+  const auto max_cols = static_cast<std::uint32_t>(runs.max_cols);
   const auto row_of = [&](std::uint32_t cell) {
-    return static_cast<std::int32_t>(cell / runs.max_cols) - static_cast<std::int32_t>(top);
+    return static_cast<std::int32_t>(cell / max_cols) - static_cast<std::int32_t>(top);
   };
   const std::int32_t first_row = std::max(row_of(first_changed), 0);
   const std::int32_t last_row = std::min(row_of(last_changed), runs.height - 1);

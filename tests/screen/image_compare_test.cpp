@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CompareCase{4000, {}}, CompareCase{4000, {0}}, CompareCase{4000, {3999}},
                     CompareCase{4000, {2001, 2002}}, CompareCase{4000, {255, 256, 3744}},
                     CompareCase{8000, {4001}}, CompareCase{6600, {127, 6599}},
-                    CompareCase{4000, {3968, 3969}}));
+                    CompareCase{4000, {3968, 3969}}, CompareCase{4000, {1023}},
+                    CompareCase{4000, {1024}}, CompareCase{2048, {}}, CompareCase{2048, {2047}},
+                    CompareCase{3072, {1024, 2047}}, CompareCase{1024, {0}},
+                    CompareCase{5000, {2975}}));
 
 // The wide compares start at an edge of the first image's cache lines: wherever the two
 // images lie against those edges, the answers are the same as a byte-by-byte search's.
