@@ -112,6 +112,8 @@ class MachineCore : public platform::Door {
   void run_routine(FarPtr at, platform::Regs& regs, std::uint8_t vector_for_message);
   void deliver_pending();
   void deliver_step_ticks(std::uint64_t due);
+  // ram_span when its step may raise a tick.
+  [[gnu::noinline]] std::span<std::uint8_t> ram_span_after_tick(FarPtr at, std::size_t length);
   // Whether `operations` door operations from now on may run in bulk: nothing is traced, and
   // no timer tick falls due before the last of them, so that no interrupt could come between.
   bool bulk_allowed(std::size_t operations) const {
