@@ -375,8 +375,9 @@ void store_block_by_16(std::uint32_t* first_word,
 // apart with no two stores on the same word and nothing wrapping at the end of the planes.
 // Stored with every plane enabled and under the bit mask, each word is a function of its own
 // mask alone, so the stores land the same in any order: here along the scan lines, each line of
-// the block one loop over consecutive words, which the compiler turns into vector stores.
-// False, having stored nothing, for any other run.
+// the block consecutive words (by 16 x 16 transpositions where SSE2 is, else through the
+// block's masks laid out by line, in a loop the compiler turns into vector stores). False,
+// having stored nothing, for any other run.
 bool store_block(std::uint32_t* words, std::span<const platform::Door::RegisterColumn> columns,
                  std::uint32_t base, std::uint16_t stride, std::uint32_t latches,
                  std::uint32_t differ, std::uint8_t mask_source) {
