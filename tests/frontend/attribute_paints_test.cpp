@@ -95,5 +95,34 @@ INSTANTIATE_TEST_SUITE_P(
                                                  : AttributeStyle::kColour;
                                  }}));
 
+// The text screen filled from the kept paints holds, cell for cell, what each cell's own
+// attribute resolves to, with blanks past the cells read; rows outside those asked for are
+// left as they were.
+TEST(TextScreenFromPaints, HoldsEachCellsResolvedLook) {
+  for (const AttributeStyle style : {AttributeStyle::kColour, AttributeStyle::kMonochrome}) {
+    TextFrame frame = colour_frame();
+    frame.style = style;
+    frame.columns = 80;
+    frame.rows = 4;
+    for (unsigned i = 0; i < 80 * 3 + 17; ++i)  // the last row's cells past 17 were not read
+      frame.cells.push_back(static_cast<std::uint16_t>((i * 0x9D3u) & 0xFFFF));
+    const AttributePaints paints(frame);
+    TextScreen screen(80, 4);
+    ScreenCell marked;
+    marked.code = 0x99;
+    for (int column = 0; column < 80; ++column)
+      screen.at(column, 0) = marked;
+    fill_text_rows(frame, paints, 1, 4, screen);
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 80; ++column) {
+        const std::size_t index = static_cast<std::size_t>(row * 80 + column);
+        const std::uint16_t value = index < frame.cells.size() ? frame.cells[index] : 0x0720;
+        const ScreenCell expected = row == 0 ? marked : resolve_cell(frame, value);
+        ASSERT_EQ(screen.at(column, row), expected) << "row " << row << " column " << column;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pcscreen::frontend

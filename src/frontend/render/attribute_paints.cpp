@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "frontend/render/attribute_paints.hpp"
 
+#include <cstring>
+#include <type_traits>
+
 #include "frontend/render/text_painter.hpp"
 
 namespace pcscreen::frontend {
@@ -23,6 +26,8 @@ bool AttributePaints::update(const TextFrame& frame) {
     ScreenCell look = resolve_cell(frame, static_cast<std::uint16_t>(attribute << 8));
     look.code = 0;
     looks_[a] = look;
+    static_assert(sizeof(ScreenCell) <= 16 && std::is_trivially_copyable_v<ScreenCell>);
+    std::memcpy(look_bytes_[a].data(), &look, sizeof look);
     colours_[a] = CellColours(look.foreground, look.background);
     cursors_[a] = cursor_colour(frame, attribute, look);
     // The underline's line is that of the 6845's or the VGA's cell: 0-31.

@@ -32,6 +32,11 @@ class AttributePaints {
   const CellColours& colours(std::uint8_t attribute) const { return colours_[attribute]; }
   // The look of a cell of this attribute, its character code left 0.
   const ScreenCell& look(std::uint8_t attribute) const { return looks_[attribute]; }
+  // The same look's bytes, then zeros to 16 bytes: one 16-byte copy fills a cell of the text
+  // screen (and a few bytes of the next, which that cell's copy then fills again).
+  const std::uint8_t* look_bytes(std::uint8_t attribute) const {
+    return look_bytes_[attribute].data();
+  }
   Rgb cursor(std::uint8_t attribute) const { return cursors_[attribute]; }
   // The line painted all foreground, or -1.
   int underline(std::uint8_t attribute) const { return underlines_[attribute]; }
@@ -50,6 +55,7 @@ class AttributePaints {
   std::optional<Key> key_;
   std::array<CellColours, 256> colours_{};
   std::array<ScreenCell, 256> looks_{};
+  std::array<std::array<std::uint8_t, 16>, 256> look_bytes_{};
   std::array<Rgb, 256> cursors_{};
   std::array<std::int8_t, 256> underlines_{};
 };
