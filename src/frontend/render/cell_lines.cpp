@@ -31,13 +31,15 @@ struct alignas(32) WideMask {
   std::array<std::uint8_t, 32> bytes{};
 };
 
-// Entry `dots | ninth << 8`: the eight dots, and the ninth when `ninth` is set. Built by the
-// compiler, so that reading it takes no test of whether it is ready.
+// Entry `dots`: the eight dots; entry `256 + dots`: the same with the ninth dot repeating the
+// eighth (lit when `dots` is odd), as line characters show. A line whose ninth dot is lit
+// always has its eighth lit too (the underline lights all nine), so the second half serves
+// it. Built by the compiler, so that reading it takes no test of whether it is ready.
 alignas(64) constexpr std::array<WideMask, 512> kLineMasks = [] {
   std::array<WideMask, 512> table{};
   for (unsigned entry = 0; entry < 512; ++entry) {
     for (unsigned dot = 0; dot < 9; ++dot) {
-      const bool lit = dot < 8 ? ((entry >> (7 - dot)) & 1u) != 0 : (entry & 256u) != 0;
+      const bool lit = dot < 8 ? ((entry >> (7 - dot)) & 1u) != 0 : (entry & 257u) == 257u;
       for (unsigned byte = 3 * dot; lit && byte < 3 * dot + 3; ++byte)
         table[entry].bytes[byte] = 0xFF;
     }
@@ -92,22 +94,23 @@ struct PortableLine {
 
 // A cell's lines that may spill: every line a glyph row, `repeat` 1 where the ninth dot
 // repeats the eighth; with `Twin` each line is stored again `twin` bytes on. Then the
-// underline, over its line, if the cell has one.
-template <typename Line, bool Twin>
+// underline, over its line, if the cell has one. `Lines`, when not 0, is `lines` known to the
+// compiler, which then unrolls the loop.
+template <typename Line, bool Twin, int Lines = 0>
 inline void paint_glyph_lines(const Line& colours, const std::uint8_t* glyph, int lines,
                               unsigned repeat, int underline, std::uint8_t* out,
                               std::ptrdiff_t stride, std::ptrdiff_t twin) {
-  const std::array<WideMask, 512>& masks = line_masks();
+  const WideMask* masks = line_masks().data() + 256 * repeat;
+  if constexpr (Lines > 0) lines = Lines;
   std::uint8_t* at = out;
+#pragma GCC unroll 16
   for (int line = 0; line < lines; ++line, at += stride) {
-    const unsigned dots = glyph[line];
-    const typename Line::Value value =
-        colours.of(masks[dots | ((dots & repeat) << 8)].bytes.data());
+    const typename Line::Value value = colours.of(masks[glyph[line]].bytes.data());
     Line::store(at, value);
     if constexpr (Twin) Line::store(at + twin, value);
   }
   if (underline >= 0 && underline < lines) [[unlikely]] {
-    const typename Line::Value value = colours.of(masks[511].bytes.data());
+    const typename Line::Value value = colours.of(line_masks()[511].bytes.data());
     Line::store(out + underline * stride, value);
     if constexpr (Twin) Line::store(out + underline * stride + twin, value);
   }
@@ -137,7 +140,7 @@ inline void paint_spilling(const CellLines& cell, std::uint8_t* out, std::ptrdif
 }
 
 // The cells of a source row, each looked up as it is painted; the last one exactly.
-template <typename Line, bool Twin>
+template <typename Line, bool Twin, int Lines>
 inline void paint_source_cells(const CellRowSource& row, int count, std::uint8_t* out,
                                std::ptrdiff_t advance, std::ptrdiff_t stride) {
   // The row's fields in locals: the stores could otherwise alias them, and each cell would
@@ -155,10 +158,27 @@ inline void paint_source_cells(const CellRowSource& row, int count, std::uint8_t
     const unsigned code = value & 0xFFu;
     const unsigned attribute = value >> 8;
     const unsigned repeat = repeats && code - 0xC0u < 0x20u ? 1u : 0u;
-    paint_glyph_lines<Line, Twin>(Line(colours[attribute]), font + code * glyph_bytes, lines,
-                                  repeat, underlines[attribute], out, stride, twin);
+    paint_glyph_lines<Line, Twin, Lines>(Line(colours[attribute]), font + code * glyph_bytes, lines,
+                                         repeat, underlines[attribute], out, stride, twin);
   }
   if (count > 0) paint_cell_lines_portable(cell_lines_of(row, count - 1), out, stride, false);
+}
+
+// The fonts' heights (16, 14 and 8 lines) with their loops unrolled, any other height with a
+// loop.
+template <typename Line, bool Twin>
+inline void paint_source_cells_of_height(const CellRowSource& row, int count, std::uint8_t* out,
+                                         std::ptrdiff_t advance, std::ptrdiff_t stride) {
+  switch (row.lines) {
+    case 16:
+      return paint_source_cells<Line, Twin, 16>(row, count, out, advance, stride);
+    case 14:
+      return paint_source_cells<Line, Twin, 14>(row, count, out, advance, stride);
+    case 8:
+      return paint_source_cells<Line, Twin, 8>(row, count, out, advance, stride);
+    default:
+      return paint_source_cells<Line, Twin, 0>(row, count, out, advance, stride);
+  }
 }
 
 #ifdef PCSCREEN_SIMD_X86
@@ -173,17 +193,18 @@ __attribute__((target("avx2"))) inline void store(std::uint8_t* at, __m256i line
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), line);
 }
 
-template <bool Twin>
+template <bool Twin, int Lines = 0>
 __attribute__((target("avx2"))) inline void paint_glyph_lines_avx2(
     const CellColours& colours, const std::uint8_t* glyph, int lines, unsigned repeat,
     int underline, std::uint8_t* out, std::ptrdiff_t stride, std::ptrdiff_t twin) {
-  const std::array<WideMask, 512>& masks = line_masks();
+  const WideMask* masks = line_masks().data() + 256 * repeat;
   const __m256i background = load(colours.background.data());
   const __m256i difference = load(colours.difference.data());
+  if constexpr (Lines > 0) lines = Lines;
   std::uint8_t* at = out;
+#pragma GCC unroll 16
   for (int line = 0; line < lines; ++line, at += stride) {
-    const unsigned dots = glyph[line];
-    const __m256i mask = load(masks[dots | ((dots & repeat) << 8)].bytes.data());
+    const __m256i mask = load(masks[glyph[line]].bytes.data());
     const __m256i value = _mm256_xor_si256(background, _mm256_and_si256(difference, mask));
     store(at, value);
     if constexpr (Twin) store(at + twin, value);
@@ -219,13 +240,11 @@ __attribute__((target("avx2"))) void paint_spilling_avx2(const CellLines& cell, 
   }
 }
 
-template <bool Twin>
+template <bool Twin, int Lines>
 __attribute__((target("avx2"))) inline void paint_source_cells_avx2(const CellRowSource& row,
                                                                     int count, std::uint8_t* out,
                                                                     std::ptrdiff_t advance,
                                                                     std::ptrdiff_t stride) {
-  // The row's fields in locals: the stores could otherwise alias them, and each cell would
-  // read them again.
   const bool repeats = row.nine && row.line_graphics;
   const std::uint16_t* cells = row.cells;
   const std::uint8_t* font = row.font;
@@ -239,10 +258,26 @@ __attribute__((target("avx2"))) inline void paint_source_cells_avx2(const CellRo
     const unsigned code = value & 0xFFu;
     const unsigned attribute = value >> 8;
     const unsigned repeat = repeats && code - 0xC0u < 0x20u ? 1u : 0u;
-    paint_glyph_lines_avx2<Twin>(colours[attribute], font + code * glyph_bytes, lines, repeat,
-                                 underlines[attribute], out, stride, twin);
+    paint_glyph_lines_avx2<Twin, Lines>(colours[attribute], font + code * glyph_bytes, lines,
+                                        repeat, underlines[attribute], out, stride, twin);
   }
   if (count > 0) paint_cell_lines_portable(cell_lines_of(row, count - 1), out, stride, false);
+}
+
+template <bool Twin>
+__attribute__((target("avx2"))) inline void paint_source_cells_of_height_avx2(
+    const CellRowSource& row, int count, std::uint8_t* out, std::ptrdiff_t advance,
+    std::ptrdiff_t stride) {
+  switch (row.lines) {
+    case 16:
+      return paint_source_cells_avx2<Twin, 16>(row, count, out, advance, stride);
+    case 14:
+      return paint_source_cells_avx2<Twin, 14>(row, count, out, advance, stride);
+    case 8:
+      return paint_source_cells_avx2<Twin, 8>(row, count, out, advance, stride);
+    default:
+      return paint_source_cells_avx2<Twin, 0>(row, count, out, advance, stride);
+  }
 }
 
 __attribute__((target("avx2"))) void paint_cell_lines_avx2(const CellLines& cell, std::uint8_t* out,
@@ -267,9 +302,9 @@ __attribute__((target("avx2"))) void paint_source_row_avx2(const CellRowSource& 
                                                            std::ptrdiff_t advance,
                                                            std::ptrdiff_t stride) {
   if (row.twin != 0) {
-    paint_source_cells_avx2<true>(row, count, out, advance, stride);
+    paint_source_cells_of_height_avx2<true>(row, count, out, advance, stride);
   } else {
-    paint_source_cells_avx2<false>(row, count, out, advance, stride);
+    paint_source_cells_of_height_avx2<false>(row, count, out, advance, stride);
   }
 }
 
@@ -342,9 +377,9 @@ CellLines cell_lines_of(const CellRowSource& row, int column) {
 void paint_source_row_portable(const CellRowSource& row, int count, std::uint8_t* out,
                                std::ptrdiff_t advance, std::ptrdiff_t stride) {
   if (row.twin != 0) {
-    paint_source_cells<PortableLine, true>(row, count, out, advance, stride);
+    paint_source_cells_of_height<PortableLine, true>(row, count, out, advance, stride);
   } else {
-    paint_source_cells<PortableLine, false>(row, count, out, advance, stride);
+    paint_source_cells_of_height<PortableLine, false>(row, count, out, advance, stride);
   }
 }
 
