@@ -130,17 +130,55 @@ __attribute__((target("ssse3"))) void decode_planar_row_ssse3(const std::uint32_
   if (i < count) put_word_portable(words[i], colours, out);
 }
 
-// Where each of 32 pixels (16 a lane) finds its byte of plane `plane` among four packed words
-// loaded into both lanes: the low lane takes words 0 and 1, the high lane words 2 and 3.
-struct PlaneSpread {
-  alignas(32) std::uint8_t take[4][32];  // [plane][pixel]
+// The AVX2 decoder works on 32 pixels, 16 a lane, and keeps each lane's red, green and blue
+// bytes in the orders that put them straight into place: RGB byte j of a lane's three 16-byte
+// blocks (48 bytes) is component j % 3 of pixel j / 3, so position p of block k takes component
+// (16k + p) % 3, and every pixel's component c sits at one position of one block. `Arranged`
+// has, at position p, the pixel whose component c goes to position p of the block that takes
+// component c there; a blend by p % 3 then makes each block from the three arranged registers.
+constexpr std::array<std::uint8_t, 16> arranged_pixels(unsigned component) {
+  std::array<std::uint8_t, 16> pixels{};
+  for (unsigned p = 0; p < 16; ++p) {
+    for (unsigned block = 0; block < 3; ++block) {
+      if ((16 * block + p) % 3 == component)
+        pixels[p] = static_cast<std::uint8_t>((16 * block + p) / 3);
+    }
+  }
+  return pixels;
+}
+
+struct Arrangement {
+  // The four planes' bytes of the red order's pixels, from four packed words in both lanes
+  // (the low lane words 0 and 1, the high lane words 2 and 3), and each such pixel's bit.
+  alignas(32) std::uint8_t plane_take[4][32];
+  alignas(32) std::uint8_t bit[32];
+  // From the red order to the green and the blue ones, within each lane.
+  alignas(16) std::uint8_t to_green[16];
+  alignas(16) std::uint8_t to_blue[16];
+  // Where position p of a block takes the second and the third component of its p % 3 turn.
+  alignas(16) std::uint8_t second[16];
+  alignas(16) std::uint8_t third[16];
 };
 
-constexpr PlaneSpread kPlaneSpread = [] {
-  PlaneSpread table{};
-  for (unsigned plane = 0; plane < 4; ++plane) {
-    for (unsigned pixel = 0; pixel < 32; ++pixel)
-      table.take[plane][pixel] = static_cast<std::uint8_t>(4 * (pixel / 8) + plane);
+constexpr Arrangement kArrangement = [] {
+  Arrangement table{};
+  const std::array<std::uint8_t, 16> red = arranged_pixels(0), green = arranged_pixels(1),
+                                     blue = arranged_pixels(2);
+  for (unsigned lane = 0; lane < 2; ++lane) {
+    for (unsigned p = 0; p < 16; ++p) {
+      const unsigned pixel = 16 * lane + red[p];  // of the 32
+      for (unsigned plane = 0; plane < 4; ++plane)
+        table.plane_take[plane][16 * lane + p] = static_cast<std::uint8_t>(4 * (pixel / 8) + plane);
+      table.bit[16 * lane + p] = static_cast<std::uint8_t>(0x80u >> (pixel % 8));
+    }
+  }
+  for (unsigned p = 0; p < 16; ++p) {
+    for (unsigned q = 0; q < 16; ++q) {
+      if (red[q] == green[p]) table.to_green[p] = static_cast<std::uint8_t>(q);
+      if (red[q] == blue[p]) table.to_blue[p] = static_cast<std::uint8_t>(q);
+    }
+    table.second[p] = p % 3 == 1 ? 0xFF : 0;
+    table.third[p] = p % 3 == 2 ? 0xFF : 0;
   }
   return table;
 }();
@@ -151,53 +189,55 @@ PCSCREEN_AVX2 inline __m256i both_lanes(const void* at) {
   return _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(at)));
 }
 
+PCSCREEN_AVX2 inline __m256i load32(const std::uint8_t* at) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
+}
+
 // The bit of one plane in each of 32 colour numbers: `value` where the pixel's dot is set.
-PCSCREEN_AVX2 inline __m256i plane_bit(__m256i packed, const std::uint8_t* take, __m256i bits,
-                                       char value) {
-  const __m256i where = _mm256_load_si256(reinterpret_cast<const __m256i*>(take));
-  const __m256i dots = _mm256_and_si256(_mm256_shuffle_epi8(packed, where), bits);
+PCSCREEN_AVX2 inline __m256i plane_bit(__m256i packed, unsigned plane, __m256i bits, char value) {
+  const __m256i dots =
+      _mm256_and_si256(_mm256_shuffle_epi8(packed, load32(kArrangement.plane_take[plane])), bits);
   return _mm256_and_si256(_mm256_cmpeq_epi8(dots, bits), _mm256_set1_epi8(value));
 }
 
-// One 16-byte block of RGB bytes in each lane, from the lanes' red, green and blue bytes.
-PCSCREEN_AVX2 inline __m256i rgb_block(__m256i r, __m256i g, __m256i b, unsigned block) {
-  const std::uint8_t(&take)[3][16] = kInterleave.take[block];
-  return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(r, both_lanes(take[0])),
-                                         _mm256_shuffle_epi8(g, both_lanes(take[1]))),
-                         _mm256_shuffle_epi8(b, both_lanes(take[2])));
+// A block of each lane: the low lane's 16 bytes at `at`, the high lane's 48 bytes on.
+PCSCREEN_AVX2 inline void put(std::uint8_t* at, __m256i block) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(block));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 48), _mm256_extracti128_si256(block, 1));
 }
 
-// Four packed words at a time, 32 pixels: each plane's bytes spread over the pixels by a byte
-// shuffle and tested against each pixel's bit, which gives the colour numbers without a table;
-// the colours and their interleaving into RGB are the SSSE3 decoder's shuffles, 16 pixels a
-// lane, and the three blocks of each lane are put in order by one blend and two lane swaps.
+// Four packed words at a time, 32 pixels: each plane's bytes spread over the pixels (in the
+// red order) by a byte shuffle and tested against each pixel's bit, which gives the colour
+// numbers without a table; two shuffles give the green and blue orders, three look the
+// components up, and two blends a block put them together. Each lane then holds its 48 bytes
+// as three blocks, stored 16 bytes at a time.
 PCSCREEN_AVX2 void decode_planar_row_avx2(const std::uint32_t* words, int count,
                                           const PlanarColours& colours, std::uint8_t* out) {
   const __m256i red = both_lanes(colours.red.data());
   const __m256i green = both_lanes(colours.green.data());
   const __m256i blue = both_lanes(colours.blue.data());
-  const __m256i bits = _mm256_set1_epi64x(0x0102040810204080);  // pixel i: bit 7 - i
+  const __m256i bits = load32(kArrangement.bit);
+  const __m256i to_green = both_lanes(kArrangement.to_green);
+  const __m256i to_blue = both_lanes(kArrangement.to_blue);
+  const __m256i second = both_lanes(kArrangement.second);
+  const __m256i third = both_lanes(kArrangement.third);
   int i = 0;
   for (; i + 4 <= count; i += 4, out += 96) {
     const __m256i packed = both_lanes(words + i);
-    const __m256i numbers =
-        _mm256_or_si256(_mm256_or_si256(plane_bit(packed, kPlaneSpread.take[0], bits, 1),
-                                        plane_bit(packed, kPlaneSpread.take[1], bits, 2)),
-                        _mm256_or_si256(plane_bit(packed, kPlaneSpread.take[2], bits, 4),
-                                        plane_bit(packed, kPlaneSpread.take[3], bits, 8)));
+    const __m256i numbers = _mm256_or_si256(
+        _mm256_or_si256(plane_bit(packed, 0, bits, 1), plane_bit(packed, 1, bits, 2)),
+        _mm256_or_si256(plane_bit(packed, 2, bits, 4), plane_bit(packed, 3, bits, 8)));
     const __m256i r = _mm256_shuffle_epi8(red, numbers);
-    const __m256i g = _mm256_shuffle_epi8(green, numbers);
-    const __m256i b = _mm256_shuffle_epi8(blue, numbers);
-    // Lane 0 holds bytes 0-47 of the 96, lane 1 bytes 48-95, a block of 16 in each register.
-    const __m256i block0 = rgb_block(r, g, b, 0);
-    const __m256i block1 = rgb_block(r, g, b, 1);
-    const __m256i block2 = rgb_block(r, g, b, 2);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_permute2x128_si256(block0, block1, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
-                        _mm256_blend_epi32(block2, block0, 0xF0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64),
-                        _mm256_permute2x128_si256(block1, block2, 0x31));
+    const __m256i g = _mm256_shuffle_epi8(green, _mm256_shuffle_epi8(numbers, to_green));
+    const __m256i b = _mm256_shuffle_epi8(blue, _mm256_shuffle_epi8(numbers, to_blue));
+    // Block 0 takes red, green, blue in turn; block 1 green, blue, red; block 2 blue, red,
+    // green.
+    const __m256i block0 = _mm256_blendv_epi8(_mm256_blendv_epi8(r, g, second), b, third);
+    const __m256i block1 = _mm256_blendv_epi8(_mm256_blendv_epi8(g, b, second), r, third);
+    const __m256i block2 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, r, second), g, third);
+    put(out, block0);
+    put(out + 16, block1);
+    put(out + 32, block2);
   }
   for (; i < count; ++i, out += 24)
     put_word_portable(words[i], colours, out);
