@@ -200,17 +200,10 @@ PCSCREEN_AVX2 inline __m256i plane_bit(__m256i packed, unsigned plane, __m256i b
   return _mm256_and_si256(_mm256_cmpeq_epi8(dots, bits), _mm256_set1_epi8(value));
 }
 
-// A block of each lane: the low lane's 16 bytes at `at`, the high lane's 48 bytes on.
-PCSCREEN_AVX2 inline void put(std::uint8_t* at, __m256i block) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(block));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 48), _mm256_extracti128_si256(block, 1));
-}
-
 // Four packed words at a time, 32 pixels: each plane's bytes spread over the pixels (in the
 // red order) by a byte shuffle and tested against each pixel's bit, which gives the colour
 // numbers without a table; two shuffles give the green and blue orders, three look the
-// components up, and two blends a block put them together. Each lane then holds its 48 bytes
-// as three blocks, stored 16 bytes at a time.
+// components up, and two blends a block put them together.
 PCSCREEN_AVX2 void decode_planar_row_avx2(const std::uint32_t* words, int count,
                                           const PlanarColours& colours, std::uint8_t* out) {
   const __m256i red = both_lanes(colours.red.data());
@@ -235,9 +228,14 @@ PCSCREEN_AVX2 void decode_planar_row_avx2(const std::uint32_t* words, int count,
     const __m256i block0 = _mm256_blendv_epi8(_mm256_blendv_epi8(r, g, second), b, third);
     const __m256i block1 = _mm256_blendv_epi8(_mm256_blendv_epi8(g, b, second), r, third);
     const __m256i block2 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, r, second), g, third);
-    put(out, block0);
-    put(out + 16, block1);
-    put(out + 32, block2);
+    // Lane 0 holds bytes 0-47 of the 96, lane 1 bytes 48-95: two lane swaps and a blend put
+    // them in order for three 32-byte stores.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute2x128_si256(block0, block1, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm256_blend_epi32(block2, block0, 0xF0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64),
+                        _mm256_permute2x128_si256(block1, block2, 0x31));
   }
   for (; i < count; ++i, out += 24)
     put_word_portable(words[i], colours, out);

@@ -142,8 +142,9 @@ void Renderer::render_planar(PlanarFrame frame) {
   const bool whole = shown_ != Shown::kPlanar || !same_planar_layout(planar_, frame) ||
                      picture_.image.width() != frame.width ||
                      picture_.image.height() != frame.height;
-  // The colour tables are built again only when the palette or the DAC has changed them.
-  if (planar_colours_.rgb != frame.colours || shown_ != Shown::kPlanar) {
+  // The colour tables are built again only when the palette or the DAC has changed them
+  // (the tables as first constructed are those of sixteen black colours).
+  if (planar_colours_.rgb != frame.colours) {
     planar_colours_ = PlanarColours(frame.colours);
   }
   picture_.text.reset();
