@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -146,16 +145,14 @@ void fill_text_rows(const TextFrame& frame, const AttributePaints& paints, int f
         frame.cells.size() > start ? std::min(columns, frame.cells.size() - start) : 0;
     const std::uint16_t* values = frame.cells.data() + (present > 0 ? start : 0);
     ScreenCell* cells = &screen.at(0, row);
-    // Every cell but the last of the row as one 16-byte copy of its attribute's look, with
-    // the character put in first; each copy runs on into the next cell, which its own copy
-    // then fills again.
-    static_assert(offsetof(ScreenCell, code) == 0 && std::is_trivially_copyable_v<ScreenCell>);
+    // Every cell but the last of the row as one 16-byte copy of its attribute's look, then its
+    // character; each copy runs on into the next cell, which its own copy then fills again.
+    static_assert(std::is_trivially_copyable_v<ScreenCell>);
     for (std::size_t column = 0; column + 1 < columns; ++column) {
       const std::uint16_t value = column < present ? values[column] : std::uint16_t{0x0720};
-      std::uint8_t bytes[16];
-      std::memcpy(bytes, paints.look_bytes(static_cast<std::uint8_t>(value >> 8)), sizeof bytes);
-      bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
-      std::memcpy(static_cast<void*>(cells + column), bytes, sizeof bytes);
+      std::memcpy(static_cast<void*>(cells + column),
+                  paints.look_bytes(static_cast<std::uint8_t>(value >> 8)), 16);
+      cells[column].code = static_cast<std::uint8_t>(value & 0xFF);
     }
     const std::uint16_t last = columns - 1 < present ? values[columns - 1] : std::uint16_t{0x0720};
     ScreenCell& cell = cells[columns - 1];
