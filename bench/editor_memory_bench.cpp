@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-#include "apps/edit/document_files.hpp"
+#include "apps/edit/document/document_files.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "apps/edit/text_buffer.hpp"
-#include "apps/edit/text_codec.hpp"
+#include "apps/edit/document/text_buffer.hpp"
+#include "apps/edit/document/text_codec.hpp"
 #include "live/input_event.hpp"
 #include "live/key_script.hpp"
 #include "support/event_machine.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/edit/document.hpp"
+#include "apps/edit/document/document.hpp"
 #include "live/application.hpp"
 
 namespace pcscreen::apps::edit {

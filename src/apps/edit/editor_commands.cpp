@@ -3,13 +3,13 @@
 #include <charconv>
 #include <filesystem>
 
-#include "apps/edit/dialogs.hpp"
-#include "apps/edit/display_kinds.hpp"
-#include "apps/edit/document_files.hpp"
+#include "apps/edit/document/document_files.hpp"
 #include "apps/edit/editor_session.hpp"
-#include "apps/edit/help_screen.hpp"
-#include "apps/edit/palette_dialog.hpp"
-#include "apps/edit/picture.hpp"
+#include "apps/edit/ui/dialogs.hpp"
+#include "apps/edit/ui/help_screen.hpp"
+#include "apps/edit/ui/palette_dialog.hpp"
+#include "apps/edit/view/display_kinds.hpp"
+#include "apps/edit/view/picture.hpp"
 #include "host/session.hpp"
 
 namespace pcscreen::apps::edit {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "apps/edit/editor_session.hpp"
 
-#include "apps/edit/dialogs.hpp"
-#include "apps/edit/display_kinds.hpp"
-#include "apps/edit/status_line.hpp"
+#include "apps/edit/ui/dialogs.hpp"
+#include "apps/edit/view/display_kinds.hpp"
+#include "apps/edit/view/status_line.hpp"
 #include "host/session.hpp"
 #include "input/key_codes.hpp"
 

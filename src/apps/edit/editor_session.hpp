@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "apps/edit/commands.hpp"
-#include "apps/edit/document.hpp"
-#include "apps/edit/menus.hpp"
+#include "apps/edit/document/document.hpp"
+#include "apps/edit/document/text_editor.hpp"
 #include "apps/edit/pc_bios.hpp"
-#include "apps/edit/screen.hpp"
-#include "apps/edit/text_editor.hpp"
-#include "apps/edit/text_view.hpp"
-#include "apps/edit/ui.hpp"
+#include "apps/edit/ui/menus.hpp"
+#include "apps/edit/ui/ui.hpp"
+#include "apps/edit/ui/window_memory.hpp"
 #include "apps/edit/user_input.hpp"
-#include "apps/edit/window_memory.hpp"
+#include "apps/edit/view/screen.hpp"
+#include "apps/edit/view/text_view.hpp"
 
 namespace pcscreen::host {
 class Session;

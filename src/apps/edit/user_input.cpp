@@ -2,7 +2,7 @@
 #include "apps/edit/user_input.hpp"
 
 #include "apps/edit/pc_bios.hpp"
-#include "apps/edit/screen.hpp"
+#include "apps/edit/view/screen.hpp"
 #include "host/reference_host.hpp"
 #include "input/key_codes.hpp"
 

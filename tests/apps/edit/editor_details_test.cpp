@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "apps/edit/screen.hpp"
-#include "apps/edit/window_memory.hpp"
+#include "apps/edit/ui/window_memory.hpp"
+#include "apps/edit/view/screen.hpp"
 #include "edit_fixture.hpp"
 #include "pc/mouse/mouse_driver.hpp"
 

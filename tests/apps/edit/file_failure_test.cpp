@@ -7,8 +7,8 @@
 
 #include <csignal>
 
-#include "apps/edit/document_files.hpp"
-#include "apps/edit/file_store.hpp"
+#include "apps/edit/document/document_files.hpp"
+#include "apps/edit/document/file_store.hpp"
 #include "edit_fixture.hpp"
 
 namespace pcscreen::apps::edit {

@@ -3,10 +3,10 @@
 // screen they covered, in text and in the graphics mode.
 #include <gtest/gtest.h>
 
-#include "apps/edit/picture.hpp"
-#include "apps/edit/popup.hpp"
-#include "apps/edit/screen.hpp"
-#include "apps/edit/window_memory.hpp"
+#include "apps/edit/ui/popup.hpp"
+#include "apps/edit/ui/window_memory.hpp"
+#include "apps/edit/view/picture.hpp"
+#include "apps/edit/view/screen.hpp"
 #include "edit_fixture.hpp"
 #include "frontend/render/recovery/screen_text.hpp"
 #include "host/host_memory.hpp"

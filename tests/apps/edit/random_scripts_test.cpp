@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "apps/edit/document_files.hpp"
+#include "apps/edit/document/document_files.hpp"
 #include "edit_fixture.hpp"
 
 namespace pcscreen::apps::edit {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "apps/edit/text_codec.hpp"
+#include "apps/edit/document/text_codec.hpp"
 
 namespace pcscreen::apps::edit {
 namespace {

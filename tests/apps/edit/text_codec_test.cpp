@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/text_codec.hpp"
+#include "apps/edit/document/text_codec.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/text_editor.hpp"
+#include "apps/edit/document/text_editor.hpp"
 
 #include <gtest/gtest.h>
 
-#include "apps/edit/line_layout.hpp"
+#include "apps/edit/view/line_layout.hpp"
 
 namespace pcscreen::apps::edit {
 namespace {

@@ -4,7 +4,7 @@
 // punctuation beside them, the box drawing between them, or the signs after them.
 #include <gtest/gtest.h>
 
-#include "apps/edit/text_editor.hpp"
+#include "apps/edit/document/text_editor.hpp"
 
 namespace pcscreen::apps::edit {
 namespace {

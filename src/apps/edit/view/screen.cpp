@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/screen.hpp"
+#include "apps/edit/view/screen.hpp"
 
 #include <algorithm>
 #include <string>

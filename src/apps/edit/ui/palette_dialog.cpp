@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/palette_dialog.hpp"
+#include "apps/edit/ui/palette_dialog.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 
-#include "apps/edit/popup.hpp"
-#include "apps/edit/screen.hpp"
+#include "apps/edit/ui/popup.hpp"
 #include "apps/edit/user_input.hpp"
+#include "apps/edit/view/screen.hpp"
 #include "input/key_codes.hpp"
 #include "pcscreen/records.hpp"
 

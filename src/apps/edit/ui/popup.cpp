@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/popup.hpp"
+#include "apps/edit/ui/popup.hpp"
 
 #include <exception>
 #include <string>
 
-#include "apps/edit/screen.hpp"
-#include "apps/edit/window_memory.hpp"
+#include "apps/edit/ui/window_memory.hpp"
+#include "apps/edit/view/screen.hpp"
 #include "pcscreen/drawing.hpp"
 
 namespace pcscreen::apps::edit {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "apps/edit/text_buffer.hpp"
-#include "apps/edit/text_codec.hpp"
+#include "apps/edit/document/text_buffer.hpp"
+#include "apps/edit/document/text_codec.hpp"
 
 namespace pcscreen::apps::edit {
 

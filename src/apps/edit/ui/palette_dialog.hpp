@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "apps/edit/ui.hpp"
+#include "apps/edit/ui/ui.hpp"
 
 namespace pcscreen::apps::edit {
 

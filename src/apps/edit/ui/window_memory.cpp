@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/window_memory.hpp"
+#include "apps/edit/ui/window_memory.hpp"
 
 #include "host/reference_host.hpp"
 

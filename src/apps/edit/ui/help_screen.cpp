@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/help_screen.hpp"
+#include "apps/edit/ui/help_screen.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "apps/edit/dialogs.hpp"
-#include "apps/edit/popup.hpp"
-#include "apps/edit/screen.hpp"
+#include "apps/edit/ui/dialogs.hpp"
+#include "apps/edit/ui/popup.hpp"
 #include "apps/edit/user_input.hpp"
+#include "apps/edit/view/screen.hpp"
 
 namespace pcscreen::apps::edit {
 namespace {

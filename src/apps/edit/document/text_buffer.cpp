@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/text_buffer.hpp"
+#include "apps/edit/document/text_buffer.hpp"
 
 #include <algorithm>
 #include <iterator>

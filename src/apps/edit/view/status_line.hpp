@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "apps/edit/text_editor.hpp"
-#include "apps/edit/ui.hpp"
+#include "apps/edit/document/text_editor.hpp"
+#include "apps/edit/ui/ui.hpp"
 
 namespace pcscreen::apps::edit {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/dialogs.hpp"
+#include "apps/edit/ui/dialogs.hpp"
 
 #include <algorithm>
 
-#include "apps/edit/popup.hpp"
-#include "apps/edit/screen.hpp"
+#include "apps/edit/ui/popup.hpp"
 #include "apps/edit/user_input.hpp"
+#include "apps/edit/view/screen.hpp"
 #include "input/key_codes.hpp"
 
 namespace pcscreen::apps::edit {

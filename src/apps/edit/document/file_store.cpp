@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/file_store.hpp"
+#include "apps/edit/document/file_store.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

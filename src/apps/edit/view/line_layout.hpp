@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "apps/edit/text_buffer.hpp"
+#include "apps/edit/document/text_buffer.hpp"
 
 namespace pcscreen::apps::edit {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/edit/text_editor.hpp"
-#include "apps/edit/ui.hpp"
+#include "apps/edit/document/text_editor.hpp"
+#include "apps/edit/ui/ui.hpp"
 
 namespace pcscreen::apps::edit {
 

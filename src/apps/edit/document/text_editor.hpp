@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "apps/edit/document.hpp"
+#include "apps/edit/document/document.hpp"
 
 namespace pcscreen::apps::edit {
 

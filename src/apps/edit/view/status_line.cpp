@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/status_line.hpp"
+#include "apps/edit/view/status_line.hpp"
 
-#include "apps/edit/line_layout.hpp"
-#include "apps/edit/screen.hpp"
-#include "apps/edit/text_codec.hpp"
+#include "apps/edit/document/text_codec.hpp"
+#include "apps/edit/view/line_layout.hpp"
+#include "apps/edit/view/screen.hpp"
 #include "display/display_types.hpp"
 
 namespace pcscreen::apps::edit {

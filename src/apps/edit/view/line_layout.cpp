@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/line_layout.hpp"
+#include "apps/edit/view/line_layout.hpp"
 
 #include <string>
 

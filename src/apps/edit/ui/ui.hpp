@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "apps/edit/theme.hpp"
+#include "apps/edit/view/theme.hpp"
 
 namespace pcscreen::apps::edit {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/text_view.hpp"
+#include "apps/edit/view/text_view.hpp"
 
 #include <algorithm>
 #include <limits>
 
-#include "apps/edit/line_layout.hpp"
-#include "apps/edit/screen.hpp"
+#include "apps/edit/view/line_layout.hpp"
+#include "apps/edit/view/screen.hpp"
 
 namespace pcscreen::apps::edit {
 namespace {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/document_files.hpp"
+#include "apps/edit/document/document_files.hpp"
 
 #include <optional>
 
-#include "apps/edit/file_store.hpp"
+#include "apps/edit/document/file_store.hpp"
 
 namespace pcscreen::apps::edit {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "apps/edit/commands.hpp"
-#include "apps/edit/ui.hpp"
+#include "apps/edit/ui/ui.hpp"
 
 namespace pcscreen::apps::edit {
 

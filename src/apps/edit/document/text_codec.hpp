@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/edit/text_buffer.hpp"
+#include "apps/edit/document/text_buffer.hpp"
 
 namespace pcscreen::apps::edit {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/text_editor.hpp"
+#include "apps/edit/document/text_editor.hpp"
 
 #include <algorithm>
 #include <cctype>
 
-#include "apps/edit/line_layout.hpp"
+#include "apps/edit/view/line_layout.hpp"
 
 namespace pcscreen::apps::edit {
 namespace {

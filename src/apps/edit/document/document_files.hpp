@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "apps/edit/document.hpp"
+#include "apps/edit/document/document.hpp"
 
 namespace pcscreen::apps::edit {
 

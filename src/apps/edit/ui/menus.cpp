@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/menus.hpp"
+#include "apps/edit/ui/menus.hpp"
 
 #include <algorithm>
 #include <cctype>
 
-#include "apps/edit/popup.hpp"
-#include "apps/edit/screen.hpp"
+#include "apps/edit/ui/popup.hpp"
 #include "apps/edit/user_input.hpp"
+#include "apps/edit/view/screen.hpp"
 #include "input/key_codes.hpp"
 
 namespace pcscreen::apps::edit {

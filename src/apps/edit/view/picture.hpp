@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "apps/edit/ui.hpp"
+#include "apps/edit/ui/ui.hpp"
 
 namespace pcscreen::apps::edit {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "apps/edit/picture.hpp"
+#include "apps/edit/view/picture.hpp"
 
 #include <cmath>
 
-#include "apps/edit/popup.hpp"
-#include "apps/edit/screen.hpp"
+#include "apps/edit/ui/popup.hpp"
+#include "apps/edit/ui/window_memory.hpp"
 #include "apps/edit/user_input.hpp"
-#include "apps/edit/window_memory.hpp"
+#include "apps/edit/view/screen.hpp"
 #include "host/host_memory.hpp"
 #include "host/session.hpp"
 

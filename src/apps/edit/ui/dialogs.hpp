@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/edit/ui.hpp"
+#include "apps/edit/ui/ui.hpp"
 
 namespace pcscreen::apps::edit {
 
