@@ -148,13 +148,9 @@ constexpr std::array<std::uint8_t, 16> arranged_pixels(unsigned component) {
 }
 
 struct Arrangement {
-  // The four planes' bytes of the red order's pixels, from four packed words in both lanes
-  // (the low lane words 0 and 1, the high lane words 2 and 3), and each such pixel's bit.
-  alignas(32) std::uint8_t plane_take[4][32];
-  alignas(32) std::uint8_t bit[32];
-  // From the red order to the green and the blue ones, within each lane.
-  alignas(16) std::uint8_t to_green[16];
-  alignas(16) std::uint8_t to_blue[16];
+  // From the colour numbers as the bit swaps below leave them (byte q of a lane: pixel
+  // 8 (q / 8) + 7 - q % 8) to the red, green and blue orders.
+  alignas(16) std::uint8_t from_words[3][16];
   // Where position p of a block takes the second and the third component of its p % 3 turn.
   alignas(16) std::uint8_t second[16];
   alignas(16) std::uint8_t third[16];
@@ -162,20 +158,12 @@ struct Arrangement {
 
 constexpr Arrangement kArrangement = [] {
   Arrangement table{};
-  const std::array<std::uint8_t, 16> red = arranged_pixels(0), green = arranged_pixels(1),
-                                     blue = arranged_pixels(2);
-  for (unsigned lane = 0; lane < 2; ++lane) {
-    for (unsigned p = 0; p < 16; ++p) {
-      const unsigned pixel = 16 * lane + red[p];  // of the 32
-      for (unsigned plane = 0; plane < 4; ++plane)
-        table.plane_take[plane][16 * lane + p] = static_cast<std::uint8_t>(4 * (pixel / 8) + plane);
-      table.bit[16 * lane + p] = static_cast<std::uint8_t>(0x80u >> (pixel % 8));
-    }
-  }
+  const std::array<std::uint8_t, 16> orders[3] = {arranged_pixels(0), arranged_pixels(1),
+                                                  arranged_pixels(2)};
   for (unsigned p = 0; p < 16; ++p) {
-    for (unsigned q = 0; q < 16; ++q) {
-      if (red[q] == green[p]) table.to_green[p] = static_cast<std::uint8_t>(q);
-      if (red[q] == blue[p]) table.to_blue[p] = static_cast<std::uint8_t>(q);
+    for (unsigned c = 0; c < 3; ++c) {
+      const unsigned pixel = orders[c][p];
+      table.from_words[c][p] = static_cast<std::uint8_t>(8 * (pixel / 8) + 7 - pixel % 8);
     }
     table.second[p] = p % 3 == 1 ? 0xFF : 0;
     table.third[p] = p % 3 == 2 ? 0xFF : 0;
@@ -189,53 +177,74 @@ PCSCREEN_AVX2 inline __m256i both_lanes(const void* at) {
   return _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(at)));
 }
 
-PCSCREEN_AVX2 inline __m256i load32(const std::uint8_t* at) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
+// Packed words as the colour numbers of their pixels, one a byte, each 32-bit word's pixels
+// in its four bytes of `low` and of `high`. Bit 8k + i of a word is plane k's dot of pixel
+// 7 - i; swapping the bit index's bits 4 and 1, then 3 and 0 (two exchanges of bits 14 and
+// 7 apart) gathers pixel i's four dots, plane 0 lowest, in the nibble i % 4 * 2 + i / 4.
+PCSCREEN_AVX2 inline void colour_numbers_of(__m256i x, __m256i& low, __m256i& high) {
+  const __m256i pairs_14 = _mm256_set1_epi32(0x0000CCCC);
+  const __m256i pairs_7 = _mm256_set1_epi32(0x00AA00AA);
+  const __m256i nibbles = _mm256_set1_epi8(0x0F);
+  __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(x, 14), x), pairs_14);
+  x = _mm256_xor_si256(x, _mm256_xor_si256(t, _mm256_slli_epi32(t, 14)));
+  t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(x, 7), x), pairs_7);
+  x = _mm256_xor_si256(x, _mm256_xor_si256(t, _mm256_slli_epi32(t, 7)));
+  low = _mm256_and_si256(x, nibbles);
+  high = _mm256_and_si256(_mm256_srli_epi32(x, 4), nibbles);
 }
 
-// The bit of one plane in each of 32 colour numbers: `value` where the pixel's dot is set.
-PCSCREEN_AVX2 inline __m256i plane_bit(__m256i packed, unsigned plane, __m256i bits, char value) {
-  const __m256i dots =
-      _mm256_and_si256(_mm256_shuffle_epi8(packed, load32(kArrangement.plane_take[plane])), bits);
-  return _mm256_and_si256(_mm256_cmpeq_epi8(dots, bits), _mm256_set1_epi8(value));
-}
-
-// Four packed words at a time, 32 pixels: each plane's bytes spread over the pixels (in the
-// red order) by a byte shuffle and tested against each pixel's bit, which gives the colour
-// numbers without a table; two shuffles give the green and blue orders, three look the
-// components up, and two blends a block put them together.
+// Eight packed words at a time, 64 pixels: the colour numbers by the bit swaps above, the
+// words' two halves joined again and the lanes put in order (three shuffles for 64 pixels);
+// then for each 32 pixels, 16 a lane, three shuffles put the numbers in the red, green and
+// blue orders, three look the components up, two blends a block put them together, and two
+// lane swaps and a blend order the 96 bytes for three 32-byte stores.
 PCSCREEN_AVX2 void decode_planar_row_avx2(const std::uint32_t* words, int count,
                                           const PlanarColours& colours, std::uint8_t* out) {
   const __m256i red = both_lanes(colours.red.data());
   const __m256i green = both_lanes(colours.green.data());
   const __m256i blue = both_lanes(colours.blue.data());
-  const __m256i bits = load32(kArrangement.bit);
-  const __m256i to_green = both_lanes(kArrangement.to_green);
-  const __m256i to_blue = both_lanes(kArrangement.to_blue);
+  const __m256i from_red = both_lanes(kArrangement.from_words[0]);
+  const __m256i from_green = both_lanes(kArrangement.from_words[1]);
+  const __m256i from_blue = both_lanes(kArrangement.from_words[2]);
   const __m256i second = both_lanes(kArrangement.second);
   const __m256i third = both_lanes(kArrangement.third);
-  int i = 0;
-  for (; i + 4 <= count; i += 4, out += 96) {
-    const __m256i packed = both_lanes(words + i);
-    const __m256i numbers = _mm256_or_si256(
-        _mm256_or_si256(plane_bit(packed, 0, bits, 1), plane_bit(packed, 1, bits, 2)),
-        _mm256_or_si256(plane_bit(packed, 2, bits, 4), plane_bit(packed, 3, bits, 8)));
-    const __m256i r = _mm256_shuffle_epi8(red, numbers);
-    const __m256i g = _mm256_shuffle_epi8(green, _mm256_shuffle_epi8(numbers, to_green));
-    const __m256i b = _mm256_shuffle_epi8(blue, _mm256_shuffle_epi8(numbers, to_blue));
+  // 32 pixels, 16 a lane, their colour numbers as the bit swaps leave them.
+  const auto put = [&](std::uint8_t * at, __m256i numbers) __attribute__((target("avx2"))) {
+    const __m256i r = _mm256_shuffle_epi8(red, _mm256_shuffle_epi8(numbers, from_red));
+    const __m256i g = _mm256_shuffle_epi8(green, _mm256_shuffle_epi8(numbers, from_green));
+    const __m256i b = _mm256_shuffle_epi8(blue, _mm256_shuffle_epi8(numbers, from_blue));
     // Block 0 takes red, green, blue in turn; block 1 green, blue, red; block 2 blue, red,
     // green.
     const __m256i block0 = _mm256_blendv_epi8(_mm256_blendv_epi8(r, g, second), b, third);
     const __m256i block1 = _mm256_blendv_epi8(_mm256_blendv_epi8(g, b, second), r, third);
     const __m256i block2 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, r, second), g, third);
-    // Lane 0 holds bytes 0-47 of the 96, lane 1 bytes 48-95: two lane swaps and a blend put
-    // them in order for three 32-byte stores.
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+    // Lane 0 holds bytes 0-47 of the 96, lane 1 bytes 48-95.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
                         _mm256_permute2x128_si256(block0, block1, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 32),
                         _mm256_blend_epi32(block2, block0, 0xF0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64),
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 64),
                         _mm256_permute2x128_si256(block1, block2, 0x31));
+  };
+  __m256i low, high;
+  int i = 0;
+  for (; i + 8 <= count; i += 8, out += 192) {
+    colour_numbers_of(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i)), low, high);
+    // Words 0 and 1 in lane 0 and words 4 and 5 in lane 1; then words 2, 3 and 6, 7.
+    const __m256i first = _mm256_unpacklo_epi32(low, high);
+    const __m256i next = _mm256_unpackhi_epi32(low, high);
+    put(out, _mm256_permute2x128_si256(first, next, 0x20));
+    put(out + 96, _mm256_permute2x128_si256(first, next, 0x31));
+  }
+  if (i + 4 <= count) {
+    // Four words in the low lane.
+    colour_numbers_of(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i))), low,
+        high);
+    put(out, _mm256_permute2x128_si256(_mm256_unpacklo_epi32(low, high),
+                                       _mm256_unpackhi_epi32(low, high), 0x20));
+    i += 4;
+    out += 96;
   }
   for (; i < count; ++i, out += 24)
     put_word_portable(words[i], colours, out);
