@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page: what runs and on which PC, from the controls and the URL (?app=edit&adapter=ega&
 // rows=43&options=G), the editor's files from and back to the computer, sound and full screen.
-import { fileState } from './lib/files.js';
+import { fileState, fileTime } from './lib/files.js';
 import { run } from './lib/live.js';
 import { EVENT } from './lib/page_bridge.js';
 import { Speaker } from './lib/speaker.js';
@@ -93,6 +93,7 @@ async function start() {
 async function deliverSave(force = false) {
   const live = state.live;
   if (!live || live.app !== 'edit') return;
+  if (!force && fileTime(live.module, live.path) === state.savedTime) return;
   const saved = fileState(live.module, live.path);
   if (!saved || (!force && saved.time === state.savedTime)) return;
   state.savedTime = saved.time;

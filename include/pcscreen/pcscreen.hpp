@@ -364,6 +364,8 @@ class PCSCREEN_API Session {
 
  private:
   struct Impl;
+  // The library's own front ends (the web page's live runs) reach the inner session through it.
+  friend struct SessionInternals;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -147,6 +147,10 @@ std::string parse_command_line(int argc, char** argv, CommandLine& command) {
   if (command.window && !command.terminal.record.empty()) {
     return "--record records the terminal, not --window";
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the page is the only place a live run can show: there is no terminal.
+  if (!command.keys && !command.script && !command.headless) command.window = true;
+#endif
   return {};
 }
 

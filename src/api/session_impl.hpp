@@ -87,6 +87,18 @@ struct Session::Impl {
   std::optional<frontend::ScreenPicture> last_screen;
 };
 
+// The inside of a session, for the library's own front ends that drive a live run from outside
+// a program (the web page's JavaScript programs).
+struct SessionInternals {
+  // Whether a driver call of the session is under way (or suspended, in the browser).
+  static bool in_driver_call(const Session& session) { return session.impl_->in_driver; }
+  // The inner session, its input left to the live run loop about to drive it.
+  static host::Session& for_live_run(Session& session) {
+    session.impl_->take_live_input();
+    return session.impl_->session;
+  }
+};
+
 // The internal machine configuration of a public profile.
 pc::MachineConfig machine_config_of(const Profile& profile);
 

@@ -62,7 +62,8 @@ void RunLoop::detach() {
   attached_ = false;
 }
 
-int RunLoop::run(const Application& application) {
+void RunLoop::begin() {
+  if (attached_) return;
   const Clock::time_point start = clock_.now();
   ticks_ = WallClockTicks(start, catch_up(settings_));
   ticks_at_last_event_ = 0;
@@ -74,6 +75,14 @@ int RunLoop::run(const Application& application) {
   polled_empty_ = false;
   input_ended_ = false;
   attach();
+}
+
+void RunLoop::end() {
+  detach();
+}
+
+int RunLoop::run(const Application& application) {
+  begin();
   int status = 0;
   try {
     status = application(session_);
@@ -81,11 +90,25 @@ int RunLoop::run(const Application& application) {
     input_ended_ = true;
     status = kInputEnded;
   } catch (...) {
-    detach();
+    end();
     throw;
   }
-  detach();
+  end();
   return status;
+}
+
+void RunLoop::pause_until(Clock::time_point deadline) {
+  if (!attached_ || in_front_end_) return;
+  for (;;) {
+    feed_pending();
+    deliver_due_tick();
+    present_if_whole(DriverMoment::kBetweenCalls);
+    if (!input_alive_ || clock_.now() >= deadline) break;
+    // Nobody reads a key meanwhile: the wait may last to the next tick the front end shows.
+    read_input(std::min(deadline, input_deadline(true)));
+  }
+  feed_pending();
+  deliver_due_tick();
 }
 
 void RunLoop::deliver(const InputEvent& event) {

@@ -78,6 +78,19 @@ class RunLoop final : public InputSink {
   // Runs the application until it returns, and returns its status.
   int run(const Application& application);
 
+  // A live run that no application's main drives, but the caller, one driver call at a time
+  // (a program in the browser's JavaScript): begin() puts the session on the loop as run()
+  // does for an application (ticks from the wall clock, key reads to the front end, frames
+  // after calls), the caller makes its calls, and end() gives the session back. run() is the
+  // two around an application.
+  void begin();
+  void end();
+  bool running() const { return attached_; }
+  // Between driver calls of a run the caller drives: shows the screen and keeps the ticks and
+  // the input coming until `deadline`, as a program that waited so long would see them; the
+  // user's keys wait in the keyboard buffer. Returns early once input has ended for good.
+  void pause_until(Clock::time_point deadline);
+
   // Takes one event from the front end. Events wait in a queue and reach the machine while
   // the keyboard BIOS's buffer has room, so a burst (a paste, keys typed while the
   // application was busy) is read key by key instead of overflowing the buffer's 15 keys; and

@@ -522,3 +522,99 @@ TEST(RunLoop, ABurstLongerThanTheKeyBufferIsReadKeyByKey) {
 
 }  // namespace
 }  // namespace pcscreen::live
+
+namespace pcscreen::live {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ScriptedFrontEnd;
+using testing::SteppedClock;
+
+// A run no application drives, but its caller, call by call (a program in the browser's
+// JavaScript): between begin() and end() the caller's key reads wait for the front end and
+// the ticks follow the wall clock; after end() the machine is its own again.
+TEST(RunLoop, ACallerDrivenRunAnswersItsKeyReadsBetweenBeginAndEnd) {
+  host::Session session;
+  SteppedClock clock;
+  ScriptedFrontEnd front_end(clock, {{1s, TextInput{"a"}}, {3s, KeyPress{"F10"}}});
+  RunLoop loop(session, front_end, clock);
+  EXPECT_FALSE(loop.running());
+  loop.begin();
+  EXPECT_TRUE(loop.running());
+  EXPECT_TRUE(session.machine().clock().ticks_from_outside());
+  session.client().init("");
+  session.client().write_text(0, 0, "caller", 0x0700);
+  EXPECT_EQ(session.client().get_key(), 'a');
+  EXPECT_EQ(session.client().get_key(), input::KEY_F10);
+  EXPECT_EQ(loop.ticks_delivered(), ticks_within(3s));
+  EXPECT_EQ(front_end.last_screen.substr(0, 6), "caller");
+  loop.end();
+  EXPECT_FALSE(loop.running());
+  EXPECT_FALSE(session.machine().clock().ticks_from_outside());
+  // A second begin starts the wall clock's grid again from its moment.
+  const std::uint64_t ticks = session.machine().ticks();
+  loop.begin();
+  loop.pause_until(clock.peek() + 1s);
+  loop.end();
+  EXPECT_EQ(session.machine().ticks() - ticks, ticks_within(1s));
+}
+
+// One character an event, as the page sends a paste, all at `at`.
+std::vector<ScriptedFrontEnd::Step> pasted(Clock::duration at, const std::string& text) {
+  std::vector<ScriptedFrontEnd::Step> steps;
+  for (const char c : text)
+    steps.push_back({at, TextInput{std::string(1, c)}});
+  return steps;
+}
+
+TEST(RunLoop, APauseKeepsTheTicksTheFramesAndTheInputGoingUntilItsDeadline) {
+  struct Case {
+    const char* what;
+    std::vector<ScriptedFrontEnd::Step> script;
+    bool input_ends;
+    Clock::duration pause;
+    Clock::duration lasts;  // how far the clock went
+    std::size_t keys;       // waiting in the BIOS buffer afterwards
+    std::size_t queued;     // waiting in the loop's queue for room in the buffer
+  };
+  const std::vector<Case> cases = {
+      {"nothing happens", {}, false, 2s, 2s, 0, 0},
+      {"a key comes halfway", {{500ms, TextInput{"b"}}}, false, 1s, 1s, 1, 0},
+      {"a paste longer than the buffer", pasted(100ms, std::string(20, 'x')), false, 1s, 1s, 8, 12},
+      {"input ends halfway", {{500ms, TextInput{"c"}}}, true, 3s, 500ms, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::Session session;
+    SteppedClock clock;
+    ScriptedFrontEnd front_end(clock, c.script);
+    front_end.end_after_script = c.input_ends;
+    RunLoop loop(session, front_end, clock);
+    loop.begin();
+    session.client().init("");
+    const std::uint32_t ticks = session.machine().ticks();
+    const int presents = front_end.presents;
+    loop.pause_until(SteppedClock::start() + c.pause);
+    EXPECT_EQ(clock.peek() - SteppedClock::start(), c.lasts);
+    EXPECT_EQ(session.machine().ticks() - ticks, ticks_within(c.lasts));
+    EXPECT_GT(front_end.presents, presents);
+    // The keys wait for the caller's reads, as many in the buffer as its room lets in.
+    EXPECT_EQ(session.machine().keyboard().buffered(), c.keys);
+    EXPECT_EQ(loop.events_waiting(), c.queued);
+    loop.end();
+  }
+}
+
+TEST(RunLoop, APauseOutsideACallerDrivenRunDoesNothing) {
+  host::Session session;
+  SteppedClock clock;
+  ScriptedFrontEnd front_end(clock, {});
+  RunLoop loop(session, front_end, clock);
+  loop.pause_until(SteppedClock::start() + 5s);
+  EXPECT_EQ(clock.peek(), SteppedClock::start());
+  EXPECT_EQ(front_end.waits, 0);
+  EXPECT_EQ(front_end.presents, 0);
+}
+
+}  // namespace
+}  // namespace pcscreen::live

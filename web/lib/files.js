@@ -20,3 +20,13 @@ export function fileState(m, path) {
   if (!found.exists) return null;
   return { bytes: m.FS.readFile(path), time: m.FS.stat(path).mtime.getTime() };
 }
+
+// The file's modification time alone (0 while it does not exist): what a look for a new save
+// after every frame needs, without reading the file.
+export function fileTime(m, path) {
+  try {
+    return m.FS.stat(path).mtime.getTime();
+  } catch {
+    return 0;
+  }
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A built-in application live on a canvas: the run loop in wasm, its waits for input handed
-// to the browser (Asyncify), the picture on the canvas, the speaker through WebAudio.
+// A built-in application or a JavaScript program live on a canvas: the run loop in wasm, its
+// waits for input handed to the browser (Asyncify), the picture on the canvas, the speaker
+// through WebAudio.
 import { placeFile } from './files.js';
 import { loadPcscreen } from './module.js';
 import { EVENT, PageBridge } from './page_bridge.js';
@@ -11,18 +12,39 @@ export const APPS = Object.freeze(['demo', 'testcard', 'keys', 'edit']);
 
 let current = null;  // the module runs one live set-up at a time
 
-// Runs `app` (demo, testcard, keys, edit) on `canvas`. setup: {adapter, rows, options,
-// file: {name, bytes} for the editor, aspect, speaker, reserveHeight: a function giving the
-// CSS pixels to leave below the picture}. Gives the run: `done` resolves with
-// the application's exit status (or rejects with why it could not start), stop() ends it.
+// A JavaScript program (lib/live_program.js) or a compiled one (lib/live_compiled.js) on
+// `canvas`, in place of the run before.
+async function runProgram(canvas, program, setup) {
+  if (!Number.isInteger(setup.rows ?? 25)) throw new TypeError('run: rows must be a whole number');
+  if (current) await current.stop();
+  // Loaded when first asked for: the page of the built-in applications needs neither.
+  const handle = typeof program === 'function'
+    ? await (await import('./live_program.js')).startProgram(await loadPcscreen(), canvas, program, setup)
+    : await (await import('./live_compiled.js')).startCompiled(canvas, program, setup);
+  current = handle;
+  const stop = handle.stop;
+  handle.stop = async () => {
+    await stop();
+    if (current === handle) current = null;
+  };
+  return handle;
+}
+
+// Runs `app` (demo, testcard, keys, edit) on `canvas`, or a JavaScript program: an async
+// function of a live session (lib/live_program.js), or a program compiled against the library,
+// {module, name, args} (lib/live_compiled.js). setup: {adapter, rows, options, file:
+// {name, bytes} for the editor, aspect, speaker, reserveHeight: a function giving the CSS
+// pixels to leave below the picture; a program's mouseButtons}. Gives the run: `done`
+// resolves with the exit status (or rejects with why it could not start, or what the program
+// threw), stop() ends it.
 export async function run(canvas, app, setup = {}) {
-  if (typeof app === 'function') {
-    throw new TypeError('run: a JavaScript program runs headless (createSession); live on a canvas '
-      + 'only the built-in applications and programs compiled against the library run (docs/PORTING.md)');
+  const program = typeof app === 'function' || (app !== null && typeof app === 'object');
+  if (!program && (typeof app !== 'string' || !APPS.includes(app))) {
+    throw new TypeError(`run: the application is one of ${APPS.join(', ')}, or a program: an async `
+      + 'function of a session, or {module, args} compiled against the library');
   }
-  if (typeof app !== 'string' || !APPS.includes(app))
-    throw new TypeError(`run: the application is one of ${APPS.join(', ')}`);
   if (!canvas || typeof canvas.getContext !== 'function') throw new TypeError('run: a canvas is needed');
+  if (program) return runProgram(canvas, app, setup);
   const { adapter = 'vga', rows = 25, options = '', file = null, aspect = false, reserveHeight } = setup;
   if (!Number.isInteger(rows)) throw new TypeError('run: rows must be a whole number');
   const m = await loadPcscreen();

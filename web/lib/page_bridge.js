@@ -23,6 +23,9 @@ export class PageBridge {
     this.frames = 0;
     // The screen's characters as plain text, one line per row; null while it shows graphics.
     this.screenText = null;
+    // Whether the module's call under way may be suspended to wait for the user: a built-in
+    // application's run always may; a JavaScript program's calls only those it awaits.
+    this.mayWait = true;
   }
 
   push(kind, a = 0, b = 0, c = 0, text = '') {

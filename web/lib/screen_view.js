@@ -59,7 +59,14 @@ export class ScreenView {
     this.listeners.push(() => target.removeEventListener(type, handler, options));
   }
 
+  // Draws a change that waits for the animation frame now, so that what is painted over the
+  // picture next stays on top.
+  flush() {
+    if (this.band) this.draw();
+  }
+
   close() {
+    this.flush();
     for (const remove of this.listeners) remove();
     this.listeners = [];
     this.bridge.onFrame = null;

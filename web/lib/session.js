@@ -90,8 +90,12 @@ function outSize(p) {
   return 4;
 }
 
-// Builds the method that calls pcscreen_NAME on the session at `handle()`.
-function method(m, name, params, handle) {
+// Calls the C function with its arguments; a live run's waiting calls go another way
+// (lib/live_session.js), which gives a promise of the code instead.
+const callNow = (fn, cArgs) => fn(...cArgs);
+
+// Builds the method that calls pcscreen_NAME on the session at `handle()`, through `invoke`.
+function method(m, name, params, handle, invoke = callNow) {
   const inputs = params.filter((p) => p.dir === 'in');
   const outputs = params.filter((p) => p.dir === 'out');
   const fn = m[`_pcscreen_${name}`];
@@ -101,12 +105,14 @@ function method(m, name, params, handle) {
         (inputs.length ? ` (${inputs.map((p) => p.name).join(', ')})` : '') + `, not ${args.length}`);
     }
     const allocations = [];
+    const release = () => { for (const at of allocations.splice(0)) m._free(at); };
     const alloc = (bytes) => {
       const at = m._malloc(Math.max(bytes, 1));
       if (!at) throw new PcscreenError(-1, `${name}: out of memory`);
       allocations.push(at);
       return at;
     };
+    let settled = true;
     try {
       const cArgs = [handle()];
       const reads = [];
@@ -188,24 +194,32 @@ function method(m, name, params, handle) {
               : load(m, p.kind, at));
         }
       }
-      const code = fn(...cArgs);
-      if (code !== 0) {
-        const text = m.UTF8ToString(m._pcscreen_error_text(code));
-        const more = m.UTF8ToString(m._pcscreen_last_message(handle()));
-        throw new PcscreenError(code, `${name}: ${text}${more ? ` (${more})` : ''}`);
-      }
-      const values = reads.map((read) => read());
-      if (values.length === 0) return undefined;
-      if (values.length === 1) return values[0];
-      return Object.fromEntries(outputs.map((p, i) => [p.name, values[i]]));
+      const finish = (code) => {
+        if (code !== 0) {
+          const text = m.UTF8ToString(m._pcscreen_error_text(code));
+          const more = m.UTF8ToString(m._pcscreen_last_message(handle()));
+          throw new PcscreenError(code, `${name}: ${text}${more ? ` (${more})` : ''}`);
+        }
+        const values = reads.map((read) => read());
+        if (values.length === 0) return undefined;
+        if (values.length === 1) return values[0];
+        return Object.fromEntries(outputs.map((p, i) => [p.name, values[i]]));
+      };
+      const code = invoke(fn, cArgs, name);
+      if (!(code instanceof Promise)) return finish(code);
+      // The arguments and results stay in wasm memory until the suspended call has returned.
+      settled = false;
+      return code.then(finish).finally(release);
     } finally {
-      for (const at of allocations) m._free(at);
+      if (settled) release();
     }
   };
 }
 
-export function sessionMethods(m, handle) {
+// One method per C function; `invokeOf(name)` may give a function's own way to call it.
+export function sessionMethods(m, handle, invokeOf = () => callNow) {
   const methods = {};
-  for (const [name, params] of Object.entries(FUNCTIONS)) methods[name] = method(m, name, params, handle);
+  for (const [name, params] of Object.entries(FUNCTIONS))
+    methods[name] = method(m, name, params, handle, invokeOf(name));
   return methods;
 }

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "frontend/render/cp437.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/frame_reader.hpp"
 #include "frontend/render/screen_dump.hpp"
@@ -26,6 +28,12 @@
 EM_ASYNC_JS(int, pcscreen_page_wait, (int milliseconds), {
   if (!Module.page) return -1;
   return await Module.page.wait(milliseconds);
+});
+
+// Whether the page's call into the module may be suspended: a built-in application's run, or a
+// call a JavaScript program awaits. Any other call of the program must return at once.
+EM_JS(int, pcscreen_page_may_wait, (), {
+  return !Module.page || Module.page.mayWait ? 1 : 0;
 });
 
 EM_JS(int, pcscreen_page_next, (std::int32_t* numbers, char* text, int capacity), {
@@ -63,6 +71,41 @@ std::optional<pc::MouseButton> pc_button(std::int32_t button) {
       return pc::MouseButton::kMiddle;
     default:
       return std::nullopt;
+  }
+}
+
+// Lines first..first+count of `from` into `to`, which takes the whole picture when its size
+// differs.
+void copy_lines(const RgbImage& from, LineBand band, RgbImage& to) {
+  if (to.width() != from.width() || to.height() != from.height()) {
+    to = from;
+    return;
+  }
+  const int first = std::clamp(band.first, 0, from.height());
+  const int end = std::clamp(band.first + band.count, first, from.height());
+  for (int y = first; y < end; ++y)
+    std::memcpy(to.row(y), from.row(y), from.row_bytes());
+}
+
+// A paste as the PC's keys, one character an event, so that the run loop hands them on as the
+// keyboard buffer has room and a paste longer than the buffer arrives whole. The characters are
+// the code page's (as the terminal types them); one it lacks is typed as '?'.
+void deliver_pasted(std::string_view text, live::InputSink& sink) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\n\t", at), text.size());
+    for (const char code : cp437_from_utf8(text.substr(at, end - at))) {
+      const auto byte = static_cast<std::uint8_t>(code);
+      // The code page's symbols below the space come from the keypad, as on the PC.
+      if (byte < 0x20) {
+        sink.deliver(live::KeyPress{"Alt+KP" + std::to_string(byte)});
+      } else {
+        sink.deliver(live::TextInput{std::string(1, code)});
+      }
+    }
+    if (end == text.size()) break;
+    sink.deliver(live::TextInput{std::string(1, text[end])});
+    at = end + 1;
   }
 }
 
@@ -115,7 +158,7 @@ bool PageInput::handle(const PageEvent& event, const std::vector<char>& text,
             live::Wheel{std::clamp(event.a, -live::Wheel::kMaxSteps, live::Wheel::kMaxSteps)});
       return true;
     case PageEventKind::kText:
-      sink.deliver(live::TextInput{std::string(text.data())});
+      deliver_pasted(text.data(), sink);
       return true;
     case PageEventKind::kKeyName:
       sink.deliver(live::KeyPress{std::string(text.data())});
@@ -171,9 +214,11 @@ void WebFrontEnd::present(pc::Machine& machine) {
   if (overlay_.empty()) {
     frame_.copy(picture.image, band);
   } else {
-    RgbImage shown = picture.image;
-    window::paint_overlay(overlay_, band, shown);
-    frame_.copy(shown, band);
+    // Only the band's lines of the picture are taken, and the blink and cursor painted over
+    // them: a blink's frame copies two lines, not the whole picture.
+    copy_lines(picture.image, band, shown_);
+    window::paint_overlay(overlay_, band, shown_);
+    frame_.copy(shown_, band);
   }
   // The characters go with the picture, for the page's readers (and its tests), when the
   // picture itself changed (a blink changes no character).
@@ -209,6 +254,8 @@ void WebFrontEnd::listen_to_speaker(pc::Machine& machine) {
 
 bool WebFrontEnd::wait_for_input(live::InputSink& sink, live::Clock::time_point deadline) {
   if (stopped_) return false;
+  // A call that cannot be suspended takes what the page queued, and waits for nothing more.
+  if (pcscreen_page_may_wait() == 0) return take_events(sink);
   const auto left = deadline - live::Clock::now();
   const int ms = left <= live::Clock::duration::zero()
                      ? 0
@@ -217,6 +264,10 @@ bool WebFrontEnd::wait_for_input(live::InputSink& sink, live::Clock::time_point 
     stopped_ = true;
     return false;
   }
+  return take_events(sink);
+}
+
+bool WebFrontEnd::take_events(live::InputSink& sink) {
   std::int32_t numbers[4] = {};
   for (;;) {
     const int kind = pcscreen_page_next(numbers, text_.data(), kTextCapacity);

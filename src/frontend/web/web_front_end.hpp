@@ -67,7 +67,8 @@ struct PageTone {
 // The live run loop's front end in a web page. present() keeps an RGBA picture the page's
 // canvas draws (only the scan lines that changed, with the blink and the cursor for the
 // phase of the timer's ticks); wait_for_input() hands control to the browser until the user
-// does something or the deadline passes, and reads what the page queued.
+// does something or the deadline passes, and reads what the page queued. A call the page
+// cannot let wait (a JavaScript program's call that returns no promise) only reads the queue.
 class WebFrontEnd final : public live::FrontEnd {
  public:
   explicit WebFrontEnd(PageFrame& frame);
@@ -79,10 +80,13 @@ class WebFrontEnd final : public live::FrontEnd {
 
  private:
   void listen_to_speaker(pc::Machine& machine);
+  // Hands everything the page queued to `sink`; false once the page ended the run.
+  bool take_events(live::InputSink& sink);
 
   PageFrame& frame_;
   Renderer renderer_;
   window::Overlay overlay_;
+  RgbImage shown_;  // the picture with the blink and the cursor, as the page's frame has it
   PageInput input_;
   std::vector<char> text_;
   std::optional<std::string> text_shown_;

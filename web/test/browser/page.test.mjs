@@ -136,6 +136,34 @@ test('a click places the cursor, and a paste types', async () => {
   await page.close();
 });
 
+// Pastes longer than the keyboard's 15-key buffer, and characters beyond ASCII: each types as
+// the same key script types its text (the code page's characters, as bytes).
+const PASTES = [
+  { pasted: 'The quick brown fox jumps over the lazy dog, twice: the quick brown fox jumps over the lazy dog.',
+    script: 'text The quick brown fox jumps over the lazy dog, twice: the quick brown fox jumps over the lazy dog.\n' },
+  { pasted: 'first\nsecond\tindented\nthird', script: 'text first\\nsecond\\tindented\\nthird\n' },
+  { pasted: 'café, 12°C, ½ of ♥', script: 'text caf\\x82, 12\\xf8C, \\xab of \nkey Alt+KP3\n' },
+];
+
+test('a paste longer than the keyboard buffer types whole, in the code page\'s characters', async () => {
+  const { page } = await openPage('?app=edit');
+  for (const { pasted, script } of PASTES) {
+    const headless = await runHeadless({ app: 'edit', script, file: { name: 'untitled.txt', bytes: null } });
+    await page.select('#app', 'keys');
+    await page.select('#app', 'edit');
+    await page.waitForFunction(() => window.pcscreenPage.live?.app === 'edit' && !window.pcscreenPage.live.finished
+      && window.pcscreenPage.live.bridge.screenText !== null, { timeout: 10000 });
+    await page.focus('#screen');
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+    }, pasted);
+    assert.equal(await screenTextBecomes(page, headless.text), headless.text, pasted);
+  }
+  await page.close();
+});
+
 test('a file opened through the file input comes back byte for byte when saved', async () => {
   const bytes = 'alpha\nbeta\tgamma\n\ndelta \n';
   const path = join(native, 'kept.txt');
@@ -355,25 +383,27 @@ test('full screen holds the picture alone, whole-number scaled, with the PC\'s k
   await page.close();
 });
 
-test('run() on a canvas refuses a JavaScript program and a wrong name clearly, and the page runs on', async () => {
+test('run() on a canvas refuses a wrong name, a program of the wrong kind and a missing canvas clearly, and the page runs on', async () => {
   const { page } = await openPage('?app=keys');
   const refusals = await page.evaluate(async () => {
     const { run } = await import('./lib/live.js');
     const canvas = document.createElement('canvas');
-    const refusal = async (app) => {
+    const refusal = async (app, on = canvas) => {
       try {
-        await run(canvas, app);
+        await run(on, app);
         return null;
       } catch (e) {
         return { name: e.name, message: e.message };
       }
     };
-    return { program: await refusal(async () => 0), name: await refusal('tetris') };
+    return { name: await refusal('tetris'), number: await refusal(42), canvas: await refusal(async () => 0, null) };
   });
-  assert.equal(refusals.program?.name, 'TypeError');
-  assert.match(refusals.program.message, /runs headless .*compiled against the library/);
-  assert.equal(refusals.name?.name, 'TypeError');
-  assert.match(refusals.name.message, /one of demo, testcard, keys, edit/);
+  for (const what of ['name', 'number']) {
+    assert.equal(refusals[what]?.name, 'TypeError', what);
+    assert.match(refusals[what].message, /one of demo, testcard, keys, edit, or a program: an async function/, what);
+  }
+  assert.equal(refusals.canvas?.name, 'TypeError');
+  assert.match(refusals.canvas.message, /a canvas is needed/);
   assert.equal(await page.evaluate(() => window.pcscreenPage.live.finished), false);
   await page.close();
 });

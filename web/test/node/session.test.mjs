@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { crc32, inflateSync } from 'node:zlib';
 import { test } from 'node:test';
-import { createSession, loadPcscreen, PcscreenError } from '../../index.js';
+import { COLOURS, createSession, loadPcscreen, PcscreenError } from '../../index.js';
 import { generate, headerPath, tablePath } from '../../tools/gen-c-api.mjs';
 import { generateTypes, typesPath } from '../../tools/gen-types.mjs';
 
@@ -31,6 +31,28 @@ test('text written through the driver is on the screen, on each adapter', async 
     s.terminate();
     s.destroy();
   }
+});
+
+// White on blue, in each colour depth: the SGR codes of the 16 colours, 24-bit ones, or none.
+const ANSI = [
+  { colours: undefined, has: [/\x1b\[[0-9;]*44/, /\x1b\[[0-9;]*97/], lacks: /38;2;/ },
+  { colours: COLOURS.sixteen, has: [/\x1b\[[0-9;]*44/, /\x1b\[[0-9;]*97/], lacks: /38;2;/ },
+  { colours: COLOURS.trueColour, has: [/48;2;0;0;170/, /38;2;255;255;255/], lacks: /\x1b\[[0-9;]*44m/ },
+  { colours: COLOURS.none, has: [/^  Hello/], lacks: /\x1b/ },
+];
+
+test('the screen with its colours, in each depth, and the default the sixteen colours', async () => {
+  const s = await createSession();
+  s.init(null);
+  s.write_text(2, 0, 'Hello', 0x1f00);
+  for (const { colours, has, lacks } of ANSI) {
+    const text = colours === undefined ? s.screenAnsi() : s.screenAnsi(0, colours);
+    for (const pattern of has) assert.match(text, pattern, `colours ${colours}`);
+    assert.doesNotMatch(text, lacks, `colours ${colours}`);
+    assert.match(text.split('\n')[0], /Hello/);
+  }
+  assert.throws(() => s.screenAnsi(0, 256), (e) => e instanceof PcscreenError && /colour depth 256/.test(e.message));
+  s.destroy();
 });
 
 test('far memory and the status word', async () => {

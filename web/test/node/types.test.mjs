@@ -27,11 +27,14 @@ test('a program written against the declarations compiles, a wrong call does not
   assert.equal(compile(join(web, 'test', 'types')), '');
   const folder = mkdtempSync(join(tmpdir(), 'pcscreen-types-'));
   try {
-    writeFileSync(join(folder, 'wrong.ts'), `import { createSession } from '${web}/index.js';
+    writeFileSync(join(folder, 'wrong.ts'), `import { createSession, type LiveSession } from '${web}/index.js';
 export async function wrong() {
   const s = await createSession();
   s.set_cursor(1);
   s.write_text(0, 0, 7, 7);
+}
+export function wrongLive(s: LiveSession): number {
+  return s.get_key();
 }
 `);
     writeFileSync(join(folder, 'tsconfig.json'), JSON.stringify({ compilerOptions: { strict: true, noEmit: true,
@@ -39,6 +42,8 @@ export async function wrong() {
     const errors = compile(folder);
     assert.match(errors, /wrong\.ts\(4,\d+\): error TS2554: Expected 2 arguments, but got 1/);
     assert.match(errors, /wrong\.ts\(5,\d+\): error TS2345/);
+    // A live program's key read gives a promise, not the key.
+    assert.match(errors, /wrong\.ts\(8,\d+\): error TS2322: Type 'Promise<number>' is not assignable to type 'number'/);
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }

@@ -1,7 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Compiled by the Node tests with tsc --strict: what a TypeScript program writes against the
 // package's declarations.
-import { createSession, PcscreenError, run, runHeadless, type FarPtr, type ScreenInfo } from '../../index.js';
+import { createSession, PcscreenError, run, runHeadless, type FarPtr, type LiveSession, type ScreenInfo } from '../../index.js';
+
+// A live program: the calls that may wait are awaited, the others give their values at once.
+async function program(s: LiveSession): Promise<number> {
+  s.init(null);
+  const { info }: { info: ScreenInfo } = s.get_screen_info();
+  s.write_text(0, 0, 'Press a key', 0x0700);
+  const key: number = await s.get_key();
+  const peek: { ready: number; word: number } = await s.bios_peek_key(1);
+  await s.delay(100);
+  s.terminate();
+  return key + peek.word + info.rows;
+}
+
+// A program compiled for the web: its module's factory, as its .mjs exports it.
+declare const createHello: (settings?: object) => Promise<unknown>;
 
 export async function useIt(canvas: HTMLCanvasElement): Promise<number> {
   const s = await createSession({ adapter: 'ega', rows: 43, mouseButtons: 3 });
@@ -23,5 +38,10 @@ export async function useIt(canvas: HTMLCanvasElement): Promise<number> {
   const headless = await runHeadless({ app: 'edit', script: 'key Enter\n', file: { name: 'a.txt', bytes: null } });
   const live = await run(canvas, 'keys', { adapter: 'vga' });
   await live.stop();
-  return where.segment + info.columns + bytes.length + key + text.length + png.length + headless.text.length;
+  const programRun = await run(canvas, program, { adapter: 'ega', rows: 43 });
+  const status: number = await programRun.done;
+  const compiledRun = await run(canvas, { module: createHello, name: 'hello', args: ['--adapter', 'ega'],
+    settings: { print: (line: string) => console.log(line) } });
+  await compiledRun.stop();
+  return status + where.segment + info.columns + bytes.length + key + text.length + png.length + headless.text.length;
 }
