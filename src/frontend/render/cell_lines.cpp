@@ -34,8 +34,8 @@ struct alignas(32) WideMask {
 // Entry `dots`: the eight dots; entry `256 + dots`: the same with the ninth dot repeating the
 // eighth (lit when `dots` is odd), as line characters show. A line whose ninth dot is lit
 // always has its eighth lit too (the underline lights all nine), so the second half serves
-// it. Built by the compiler, so that reading it takes no test of whether it is ready.
-alignas(64) constexpr std::array<WideMask, 512> kLineMasks = [] {
+// it.
+std::array<WideMask, 512> build_line_masks() {
   std::array<WideMask, 512> table{};
   for (unsigned entry = 0; entry < 512; ++entry) {
     for (unsigned dot = 0; dot < 9; ++dot) {
@@ -45,7 +45,11 @@ alignas(64) constexpr std::array<WideMask, 512> kLineMasks = [] {
     }
   }
   return table;
-}();
+}
+
+// Built when the program starts rather than by the compiler (16 KB less in the browser's
+// module), and at namespace scope, so that reading it takes no test of whether it is ready.
+alignas(64) const std::array<WideMask, 512> kLineMasks = build_line_masks();
 
 inline const std::array<WideMask, 512>& line_masks() {
   return kLineMasks;
