@@ -8,6 +8,9 @@
 #ifdef PCSCREEN_SIMD_X86
 #include <immintrin.h>
 #endif
+#ifdef PCSCREEN_SIMD_WASM128
+#include <wasm_simd128.h>
+#endif
 
 namespace pcscreen::frontend {
 namespace {
@@ -73,6 +76,48 @@ inline void put_word_portable(std::uint32_t packed, const PlanarColours& colours
   }
 }
 
+// The AVX2 and WebAssembly decoders work on 16 pixels a 16-byte lane, and keep each lane's
+// red, green and blue bytes in the orders that put them straight into place: RGB byte j of a lane's
+// three 16-byte blocks (48 bytes) is component j % 3 of pixel j / 3, so position p of block k takes
+// component (16k + p) % 3, and every pixel's component c sits at one position of one block.
+// `Arranged` has, at position p, the pixel whose component c goes to position p of the block that
+// takes component c there; a blend by p % 3 then makes each block from the three arranged
+// registers.
+constexpr std::array<std::uint8_t, 16> arranged_pixels(unsigned component) {
+  std::array<std::uint8_t, 16> pixels{};
+  for (unsigned p = 0; p < 16; ++p) {
+    for (unsigned block = 0; block < 3; ++block) {
+      if ((16 * block + p) % 3 == component)
+        pixels[p] = static_cast<std::uint8_t>((16 * block + p) / 3);
+    }
+  }
+  return pixels;
+}
+
+struct Arrangement {
+  // From the colour numbers as the bit swaps below leave them (byte q of a lane: pixel
+  // 8 (q / 8) + 7 - q % 8) to the red, green and blue orders.
+  alignas(16) std::uint8_t from_words[3][16];
+  // Where position p of a block takes the second and the third component of its p % 3 turn.
+  alignas(16) std::uint8_t second[16];
+  alignas(16) std::uint8_t third[16];
+};
+
+constexpr Arrangement kArrangement = [] {
+  Arrangement table{};
+  const std::array<std::uint8_t, 16> orders[3] = {arranged_pixels(0), arranged_pixels(1),
+                                                  arranged_pixels(2)};
+  for (unsigned p = 0; p < 16; ++p) {
+    for (unsigned c = 0; c < 3; ++c) {
+      const unsigned pixel = orders[c][p];
+      table.from_words[c][p] = static_cast<std::uint8_t>(8 * (pixel / 8) + 7 - pixel % 8);
+    }
+    table.second[p] = p % 3 == 1 ? 0xFF : 0;
+    table.third[p] = p % 3 == 2 ? 0xFF : 0;
+  }
+  return table;
+}();
+
 #ifdef PCSCREEN_SIMD_X86
 
 // Where the bytes of 16 RGB pixels come from: output byte j of the three 16-byte blocks takes
@@ -129,47 +174,6 @@ __attribute__((target("ssse3"))) void decode_planar_row_ssse3(const std::uint32_
   }
   if (i < count) put_word_portable(words[i], colours, out);
 }
-
-// The AVX2 decoder works on 32 pixels, 16 a lane, and keeps each lane's red, green and blue
-// bytes in the orders that put them straight into place: RGB byte j of a lane's three 16-byte
-// blocks (48 bytes) is component j % 3 of pixel j / 3, so position p of block k takes component
-// (16k + p) % 3, and every pixel's component c sits at one position of one block. `Arranged`
-// has, at position p, the pixel whose component c goes to position p of the block that takes
-// component c there; a blend by p % 3 then makes each block from the three arranged registers.
-constexpr std::array<std::uint8_t, 16> arranged_pixels(unsigned component) {
-  std::array<std::uint8_t, 16> pixels{};
-  for (unsigned p = 0; p < 16; ++p) {
-    for (unsigned block = 0; block < 3; ++block) {
-      if ((16 * block + p) % 3 == component)
-        pixels[p] = static_cast<std::uint8_t>((16 * block + p) / 3);
-    }
-  }
-  return pixels;
-}
-
-struct Arrangement {
-  // From the colour numbers as the bit swaps below leave them (byte q of a lane: pixel
-  // 8 (q / 8) + 7 - q % 8) to the red, green and blue orders.
-  alignas(16) std::uint8_t from_words[3][16];
-  // Where position p of a block takes the second and the third component of its p % 3 turn.
-  alignas(16) std::uint8_t second[16];
-  alignas(16) std::uint8_t third[16];
-};
-
-constexpr Arrangement kArrangement = [] {
-  Arrangement table{};
-  const std::array<std::uint8_t, 16> orders[3] = {arranged_pixels(0), arranged_pixels(1),
-                                                  arranged_pixels(2)};
-  for (unsigned p = 0; p < 16; ++p) {
-    for (unsigned c = 0; c < 3; ++c) {
-      const unsigned pixel = orders[c][p];
-      table.from_words[c][p] = static_cast<std::uint8_t>(8 * (pixel / 8) + 7 - pixel % 8);
-    }
-    table.second[p] = p % 3 == 1 ? 0xFF : 0;
-    table.third[p] = p % 3 == 2 ? 0xFF : 0;
-  }
-  return table;
-}();
 
 #define PCSCREEN_AVX2 __attribute__((target("avx2")))
 
@@ -254,6 +258,54 @@ PCSCREEN_AVX2 void decode_planar_row_avx2(const std::uint32_t* words, int count,
 
 #endif
 
+#ifdef PCSCREEN_SIMD_WASM128
+
+// The AVX2 decoder's method in WebAssembly's 128-bit vectors: four packed words, 32 pixels, at
+// a time; the bit exchanges gather each pixel's dots into a nibble, and for each 16 pixels
+// three swizzles put the numbers in the red, green and blue orders, three look the components
+// up, and two bit selects a block put them together.
+void decode_planar_row_simd128(const std::uint32_t* words, int count, const PlanarColours& colours,
+                               std::uint8_t* out) {
+  const v128_t red = wasm_v128_load(colours.red.data());
+  const v128_t green = wasm_v128_load(colours.green.data());
+  const v128_t blue = wasm_v128_load(colours.blue.data());
+  const v128_t from_red = wasm_v128_load(kArrangement.from_words[0]);
+  const v128_t from_green = wasm_v128_load(kArrangement.from_words[1]);
+  const v128_t from_blue = wasm_v128_load(kArrangement.from_words[2]);
+  const v128_t second = wasm_v128_load(kArrangement.second);
+  const v128_t third = wasm_v128_load(kArrangement.third);
+  const v128_t pairs_14 = wasm_i32x4_splat(0x0000CCCC);
+  const v128_t pairs_7 = wasm_i32x4_splat(0x00AA00AA);
+  const v128_t nibbles = wasm_i8x16_splat(0x0F);
+  // 16 pixels, their colour numbers as the bit exchanges leave them.
+  const auto put = [&](std::uint8_t* at, v128_t numbers) {
+    const v128_t r = wasm_i8x16_swizzle(red, wasm_i8x16_swizzle(numbers, from_red));
+    const v128_t g = wasm_i8x16_swizzle(green, wasm_i8x16_swizzle(numbers, from_green));
+    const v128_t b = wasm_i8x16_swizzle(blue, wasm_i8x16_swizzle(numbers, from_blue));
+    // Block 0 takes red, green, blue in turn; block 1 green, blue, red; block 2 blue, red,
+    // green.
+    wasm_v128_store(at, wasm_v128_bitselect(b, wasm_v128_bitselect(g, r, second), third));
+    wasm_v128_store(at + 16, wasm_v128_bitselect(r, wasm_v128_bitselect(b, g, second), third));
+    wasm_v128_store(at + 32, wasm_v128_bitselect(g, wasm_v128_bitselect(r, b, second), third));
+  };
+  int i = 0;
+  for (; i + 4 <= count; i += 4, out += 96) {
+    v128_t x = wasm_v128_load(words + i);
+    v128_t t = wasm_v128_and(wasm_v128_xor(wasm_u32x4_shr(x, 14), x), pairs_14);
+    x = wasm_v128_xor(x, wasm_v128_xor(t, wasm_i32x4_shl(t, 14)));
+    t = wasm_v128_and(wasm_v128_xor(wasm_u32x4_shr(x, 7), x), pairs_7);
+    x = wasm_v128_xor(x, wasm_v128_xor(t, wasm_i32x4_shl(t, 7)));
+    const v128_t low = wasm_v128_and(x, nibbles);
+    const v128_t high = wasm_v128_and(wasm_u32x4_shr(x, 4), nibbles);
+    put(out, wasm_i32x4_shuffle(low, high, 0, 4, 1, 5));       // words 0 and 1
+    put(out + 48, wasm_i32x4_shuffle(low, high, 2, 6, 3, 7));  // words 2 and 3
+  }
+  for (; i < count; ++i, out += 24)
+    put_word_portable(words[i], colours, out);
+}
+
+#endif
+
 }  // namespace
 
 PlanarColours::PlanarColours(const std::array<Rgb, 16>& colours) : rgb(colours) {
@@ -285,7 +337,12 @@ PlanarDecoderChoice planar_row_decoder_for(simd::Path path) {
 #else
   (void)path;
 #endif
+#ifdef PCSCREEN_SIMD_WASM128
+  // WebAssembly's portable path has its 128-bit vectors and their byte swizzle.
+  return {decode_planar_row_simd128, simd::Path::portable};
+#else
   return {decode_planar_row_portable, simd::Path::portable};
+#endif
 }
 
 const PlanarDecoderChoice& planar_row_decoder() {
