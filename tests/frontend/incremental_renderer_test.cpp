@@ -167,5 +167,18 @@ TEST(KeptFrame, ARendererMovedIntoAnotherGoesOnPaintingTheScreen) {
   expect_same_picture(moved.render(display_hardware_of(screen.machine)), screen.fresh_picture());
 }
 
+// The renderer moved from is left with nothing kept: it paints the whole screen afresh, in text
+// and in graphics, rather than a picture whose size no longer has its bytes.
+TEST(KeptFrame, ARendererMovedFromPaintsAfresh) {
+  for (TestCardKind kind : {TestCardKind::kText, TestCardKind::kPlanar}) {
+    LiveScreen screen(pc::Adapter::kVgaColour, 25, kind);
+    (void)screen.renderer.render(display_hardware_of(screen.machine));
+    Renderer taken = std::move(screen.renderer);
+    expect_same_picture(screen.renderer.render(display_hardware_of(screen.machine)),
+                        screen.fresh_picture());
+    expect_same_picture(taken.render(display_hardware_of(screen.machine)), screen.fresh_picture());
+  }
+}
+
 }  // namespace
 }  // namespace pcscreen::frontend

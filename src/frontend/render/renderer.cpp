@@ -101,6 +101,8 @@ void Renderer::render_text(TextFrame frame) {
   const bool whole = shown_ != Shown::kText || !same_text_layout(text_, frame) ||
                      picture_.image.width() != frame.width ||
                      picture_.image.height() != frame.height || !picture_.text;
+  // A renderer moved from has handed its kept colours on; it starts afresh.
+  if (!paints_) paints_ = std::make_unique<AttributePaints>();
   paints_->update(frame);
   if (whole) {
     ensure_image(frame.width, frame.height);
