@@ -29,10 +29,8 @@ export class ScreenView {
   constructor(canvas, bridge, { aspect = false, reserveHeight = () => 0, keys = 'layout' } = {}) {
     this.canvas = canvas;
     this.setKeys(keys);
-    // The modifier keys the PC has down, and the keys whose press typed a character (their
-    // release sends nothing).
+    // The modifier keys the PC has down.
     this.modifiersDown = new Set();
-    this.typedKeys = new Set();
     this.reserveHeight = reserveHeight;
     this.bridge = bridge;
     this.aspect = aspect;
@@ -48,7 +46,6 @@ export class ScreenView {
     this.listen(canvas, 'keyup', (e) => this.key(e, false));
     this.listen(canvas, 'blur', () => {
       this.modifiersDown.clear();
-      this.typedKeys.clear();
       bridge.push(EVENT.releaseAll);
     });
     this.listen(canvas, 'pointermove', (e) => this.pointer(e));
@@ -160,15 +157,13 @@ export class ScreenView {
       const action = e.key === 'AltGraph' ? {} : layoutAction(e);
       if (action) {
         e.preventDefault();
-        this.typedKeys.add(e.code);
         if (action.type) this.type(action.type);
         return;
       }
     }
-    if (!down && this.typedKeys.delete(e.code)) {
-      e.preventDefault();
-      return;
-    }
+    // Every release goes on: the PC lets go of a key only it has down (a key that typed its
+    // character never went down there), so a key held from before a change of the way keys go
+    // is let go all the same.
     const usage = usbUsage(e.code);
     if (usage === undefined) return;
     e.preventDefault();

@@ -103,15 +103,18 @@ test('keys of French, German and UK layouts type into the editor what their labe
   await page.close();
 });
 
-// The key tester shows each key's BIOS word: as labelled, an AZERTY 'a' is the PC's 'a' and
-// Alt with that key is the physical Alt+Q; physical, the same keys are the US ones at their place.
+// The key tester shows each key's BIOS word: as labelled, an AZERTY 'a' is the PC's 'a', Alt
+// with that key is the physical Alt+Q, and AltGr (which only chooses characters) leaves F10
+// alone; physical, the same keys are the US ones at their place, AltGr the right Alt.
 const TESTER_CASES = [
   { query: '?app=keys', mode: 'layout',
-    keys: [['a', 'KeyQ'], ['é', 'Digit2'], ['a', 'KeyQ', 'Alt'], ['F10', 'F10'], ['1', 'Digit1', 'Shift']],
-    script: 'text a\\x82\nkey Alt+Q\nkey F10\ntext 1\n' },
+    keys: [['a', 'KeyQ'], ['é', 'Digit2'], ['a', 'KeyQ', 'Alt'], ['F10', 'F10'], ['1', 'Digit1', 'Shift'],
+      ['F10', 'F10', 'LinuxAltGr']],
+    script: 'text a\\x82\nkey Alt+Q\nkey F10\ntext 1\nkey F10\n' },
   { query: '?app=keys&keys=physical', mode: 'physical',
-    keys: [['a', 'KeyQ'], ['é', 'Digit2'], ['a', 'KeyQ', 'Alt'], ['F10', 'F10'], ['1', 'Digit1', 'Shift']],
-    script: 'text q2\nkey Alt+Q\nkey F10\ntext !\n' },
+    keys: [['a', 'KeyQ'], ['é', 'Digit2'], ['a', 'KeyQ', 'Alt'], ['F10', 'F10'], ['1', 'Digit1', 'Shift'],
+      ['F10', 'F10', 'LinuxAltGr']],
+    script: 'text q2\nkey Alt+Q\nkey F10\ntext !\nkey Alt+F10\n' },
 ];
 
 test('the key tester shows a layout\'s characters, and under keys=physical the US key\'s scan codes', async () => {
