@@ -2,7 +2,8 @@
 // The full repaint in the graphics mode: a whole-screen FN_FILL_RECT with a new attribute on an
 // 80 x 25 screen in mode 12h, beside a memset of the 153,600 plane bytes (four planes of 38,400)
 // in the same run (docs/PERFORMANCE.md has the goal). Every glyph line costs the emulated VGA two
-// port writes (the bit mask) and one memory write in write mode 2.
+// port writes (the bit mask) and one memory write in write mode 2; the label names the path of
+// the VGA's stores of a row's glyph lines.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,7 +11,7 @@
 
 #include "floor_pairing.hpp"
 #include "host/session.hpp"
-#include "screen/image_compare.hpp"
+#include "pc/video/vga_planes.hpp"
 
 namespace {
 
@@ -44,7 +45,7 @@ void BM_GraphicsRepaintVsMemset(benchmark::State& state) {
   GraphicsScreen screen;
   bench::paired_with_floor(
       state, 4, [&] { screen.repaint(); }, [&] { screen.clear_planes(); });
-  bench::label_path(state, screen::image_search().path);
+  bench::label_path(state, pc::VgaPlanes::block_store_path());
 }
 BENCHMARK(BM_GraphicsRepaintVsMemset)->UseManualTime();
 

@@ -76,6 +76,23 @@ void BM_Memcmp4000(benchmark::State& bench) {
 }
 BENCHMARK(BM_Memcmp4000);
 
+// The search alone, without the refresh around it: what the compare of the vector path costs
+// against the C library's.
+void BM_ImageSearchUnchangedVsMemcmp(benchmark::State& bench) {
+  DrawnScreen s;
+  const screen::ImageSearch& search = screen::image_search();
+  bench::paired_with_floor(
+      bench, kBatch,
+      [&] {
+        std::size_t first = search.first(s.shadow.data(), s.mirror.data(), s.bytes);
+        benchmark::DoNotOptimize(first);
+        benchmark::ClobberMemory();
+      },
+      [&] { compare_screens(s); });
+  bench::label_path(bench, search.path);
+}
+BENCHMARK(BM_ImageSearchUnchangedVsMemcmp)->UseManualTime();
+
 void unchanged(DrawnScreen& s) {
   s.refresh_screen();
   benchmark::ClobberMemory();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <vector>
 
 #include "graphics/graphics_cursor.hpp"
 #include "graphics/vga_registers.hpp"
@@ -103,7 +102,7 @@ void graphics_writer(driver::DriverState& state, std::uint16_t col, std::uint16_
 
   const auto columns = static_cast<std::uint16_t>(std::min<int>(w, kBytesPerLine - col));
   const std::uint32_t max_cols = state.display.max_cols;
-  std::vector<std::uint16_t> cells(columns);
+  std::array<std::uint16_t, kBytesPerLine> cells;  // a row's cells, at most a scan line's bytes
   for (std::int32_t y = 0; y < h; ++y) {
     const std::uint32_t r = std::uint32_t{row} + static_cast<std::uint32_t>(y);
     if (r >= tables.row_starts) break;

@@ -2,6 +2,7 @@
 #include "screen/image_compare.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -14,7 +15,8 @@
 namespace pcscreen::screen {
 namespace {
 
-// The stretch of bytes the portable search hands memcmp at a time.
+// The stretches of bytes the portable search hands memcmp at a time.
+constexpr std::size_t kLongStretch = 1024;
 constexpr std::size_t kStretch = 256;
 
 inline std::uint64_t load64(const std::uint8_t* at) {
@@ -214,24 +216,74 @@ __attribute__((target("avx2"))) std::size_t last_difference_avx2(const std::uint
   return n;
 }
 
+// One bit for each cell of the 16 at a and b that is the same in both (bit 2k for cell k).
+__attribute__((target("avx2"))) inline std::uint32_t same_cells16(const std::uint8_t* a,
+                                                                  const std::uint8_t* b) {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+  const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(x, y))) & 0x55555555u;
+}
+
+__attribute__((target("avx2"))) std::size_t differing_cells_avx2(const std::uint8_t* a,
+                                                                 const std::uint8_t* b,
+                                                                 std::size_t cells) {
+  std::size_t i = 0;
+  for (; i + 16 <= cells; i += 16) {
+    if (const std::uint32_t same = same_cells16(a + 2 * i, b + 2 * i); same != 0) {
+      return i + static_cast<std::size_t>(__builtin_ctz(same)) / 2;
+    }
+  }
+  return i + differing_cells_portable(a + 2 * i, b + 2 * i, cells - i);
+}
+
 #endif
 
 }  // namespace
 
-// Without vector instructions of its own the search leans on the C library's memcmp, which is
-// tuned for every machine (with its vectors where it has any): most refreshes find nothing
-// changed, which one memcmp of the whole answers; otherwise memcmp finds the stretch that holds
-// the difference, and only that stretch is searched word by word.
-std::size_t first_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-  if (n >= 2 * kStretch && std::memcmp(a, b, n) == 0) return n;
+// Four cells to a word: the first cell whose two bytes match in both is the lowest 16-bit
+// lane of their XOR that is zero, which the borrow trick finds exactly (a lane above a zero
+// one may show as zero too, never one below).
+std::size_t differing_cells_portable(const std::uint8_t* a, const std::uint8_t* b,
+                                     std::size_t cells) {
   std::size_t i = 0;
-  while (i + kStretch <= n && std::memcmp(a + i, b + i, kStretch) == 0)
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLow = 0x0001000100010001ull;
+    constexpr std::uint64_t kHigh = 0x8000800080008000ull;
+    for (; i + 4 <= cells; i += 4) {
+      const std::uint64_t x = load64(a + 2 * i) ^ load64(b + 2 * i);
+      if (const std::uint64_t zero = (x - kLow) & ~x & kHigh; zero != 0) {
+        return i + static_cast<std::size_t>(__builtin_ctzll(zero)) / 16;
+      }
+    }
+  }
+  for (; i < cells; ++i) {
+    if (a[2 * i] == b[2 * i] && a[2 * i + 1] == b[2 * i + 1]) return i;
+  }
+  return cells;
+}
+
+// Without vector instructions of its own the search leans on the C library's memcmp, which is
+// tuned for every machine (with its vectors where it has any). Long stretches, a few calls for
+// a whole screen, answer the common case, where nothing changed, and find the one that holds
+// the first difference without reading past it; short stretches inside it then narrow it down,
+// and only the short one is searched word by word.
+std::size_t first_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  std::size_t i = 0;
+  while (i + kLongStretch <= n && std::memcmp(a + i, b + i, kLongStretch) == 0)
+    i += kLongStretch;
+  const std::size_t end = std::min(n, i + kLongStretch);
+  if (i + kLongStretch > n && std::memcmp(a + i, b + i, n - i) == 0) return n;
+  while (i + kStretch <= end && std::memcmp(a + i, b + i, kStretch) == 0)
     i += kStretch;
   return first_from(a, b, i, n);
 }
 
 std::size_t last_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
   std::size_t end = n;
+  while (end >= kLongStretch &&
+         std::memcmp(a + end - kLongStretch, b + end - kLongStretch, kLongStretch) == 0) {
+    end -= kLongStretch;
+  }
   while (end >= kStretch && std::memcmp(a + end - kStretch, b + end - kStretch, kStretch) == 0)
     end -= kStretch;
   const std::size_t last = last_before(a, b, 0, end);
@@ -241,19 +293,17 @@ std::size_t last_difference_portable(const std::uint8_t* a, const std::uint8_t* 
 ImageSearch image_search_for(simd::Path path) {
 #ifdef PCSCREEN_SIMD_X86
   if (path >= simd::Path::avx512) {
-    return {first_difference_avx512, last_difference_avx512, simd::Path::avx512};
+    return {first_difference_avx512, last_difference_avx512, differing_cells_avx2,
+            simd::Path::avx512};
   }
-  if (path >= simd::Path::avx2)
-    return {first_difference_avx2, last_difference_avx2, simd::Path::avx2};
+  if (path >= simd::Path::avx2) {
+    return {first_difference_avx2, last_difference_avx2, differing_cells_avx2, simd::Path::avx2};
+  }
 #else
   (void)path;
 #endif
-  return {first_difference_portable, last_difference_portable, simd::Path::portable};
-}
-
-const ImageSearch& image_search() {
-  static const ImageSearch search = image_search_for(simd::path());
-  return search;
+  return {first_difference_portable, last_difference_portable, differing_cells_portable,
+          simd::Path::portable};
 }
 
 std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {

@@ -26,19 +26,30 @@ inline bool same_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t
 std::size_t first_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
 std::size_t last_difference_portable(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
 
+// The number of leading cells (pairs of bytes from a and b on) in which the two images differ,
+// at most `cells`: the index of the first cell that is the same in both, or `cells`. A run of
+// changed cells is measured by it 16 or 4 cells a test.
+std::size_t differing_cells_portable(const std::uint8_t* a, const std::uint8_t* b,
+                                     std::size_t cells);
+
 using ImageSearchFunction = std::size_t (*)(const std::uint8_t* a, const std::uint8_t* b,
                                             std::size_t n);
 
-// The two searches of one path.
+// The searches of one path.
 struct ImageSearch {
   ImageSearchFunction first;
   ImageSearchFunction last;
-  simd::Path path;  // the path they take
+  ImageSearchFunction differing_cells;  // n counts cells
+  simd::Path path;                      // the path they take
 };
 
 // The widest searches within `path` (a path without its own searches takes the next lower).
 ImageSearch image_search_for(simd::Path path);
 // The searches of the path this run takes, which first_difference and last_difference call.
-const ImageSearch& image_search();
+// Inline, so that a caller pays one test of the guard, not a call, for its run's searches.
+[[gnu::always_inline]] inline const ImageSearch& image_search() {
+  static const ImageSearch search = image_search_for(simd::path());
+  return search;
+}
 
 }  // namespace pcscreen::screen

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -17,17 +16,27 @@ namespace pcscreen::screen {
 
 namespace {
 
+// A direct view's bytes, or null where the door refused one.
+std::uint8_t* data_of(std::span<std::uint8_t> view) {
+  return view.empty() ? nullptr : view.data();
+}
+
 // Both images over one range of cell indexes: direct views where the door grants them, copies
 // read through the door otherwise. A run copied into the mirror view also reaches the mirror
 // itself when the view is a copy.
 class ImageRange {
  public:
   ImageRange(CellImage& shadow, CellImage& mirror, std::uint32_t first, std::uint32_t count)
+      : ImageRange(shadow, mirror, first, count, data_of(shadow.direct(first, count)),
+                   data_of(mirror.direct(first, count))) {}
+  // With the direct views the door has already given for this range (null where it refused).
+  ImageRange(CellImage& shadow, CellImage& mirror, std::uint32_t first, std::uint32_t count,
+             const std::uint8_t* shadow_view, std::uint8_t* mirror_view)
       : mirror_(mirror),
         search_(image_search()),
         first_(first),
-        shadow_(shadow.direct(first, count)),
-        mirror_view_(mirror.direct(first, count)) {
+        shadow_(shadow_view, shadow_view == nullptr ? 0 : std::size_t{count} * 2),
+        mirror_view_(mirror_view, mirror_view == nullptr ? 0 : std::size_t{count} * 2) {
     if (shadow_.empty()) {
       shadow_copy_.resize(std::size_t{count} * 2);
       shadow.read_bytes(first, shadow_copy_);
@@ -45,21 +54,20 @@ class ImageRange {
     const std::size_t bytes = std::size_t{count} * 2;
     return search_.first(shadow_at(index), mirror_at(index), bytes) == bytes;
   }
-  // The cells holding the first and the last differing byte of the range, or nothing.
-  std::optional<std::pair<std::uint32_t, std::uint32_t>> differing_cells() const {
-    const std::size_t bytes = shadow_.size();
-    const std::size_t first = search_.first(shadow_.data(), mirror_view_.data(), bytes);
-    if (first == bytes) return std::nullopt;
-    const std::size_t last = search_.last(shadow_.data(), mirror_view_.data(), bytes);
-    return std::pair{first_ + static_cast<std::uint32_t>(first / 2),
-                     first_ + static_cast<std::uint32_t>(last / 2)};
+  // The offset of the first differing byte of the range, or its size when there is none.
+  std::size_t first_difference() const {
+    return search_.first(shadow_.data(), mirror_view_.data(), shadow_.size());
+  }
+  // The cells holding the first differing byte (found before, at `first`) and the last one.
+  std::pair<std::uint32_t, std::uint32_t> differing_cells(std::size_t first) const {
+    const std::size_t last = search_.last(shadow_.data(), mirror_view_.data(), shadow_.size());
+    return {first_ + static_cast<std::uint32_t>(first / 2),
+            first_ + static_cast<std::uint32_t>(last / 2)};
   }
   // The number of leading cells from `index` on, at most `limit`, that differ.
   std::uint32_t differing(std::uint32_t index, std::uint32_t limit) const {
-    std::uint32_t n = 0;
-    while (n < limit && !cell_same(index + n))
-      ++n;
-    return n;
+    return static_cast<std::uint32_t>(
+        search_.differing_cells(shadow_at(index), mirror_at(index), limit));
   }
   // The number of leading cells from `index` on, at most `limit`, that match: the first
   // differing byte found with the wide compare.
@@ -80,11 +88,6 @@ class ImageRange {
   }
   std::uint8_t* mirror_at(std::uint32_t index) const {
     return mirror_view_.data() + std::size_t{index - first_} * 2;
-  }
-  bool cell_same(std::uint32_t index) const {
-    const std::uint8_t* s = shadow_at(index);
-    const std::uint8_t* m = mirror_at(index);
-    return s[0] == m[0] && s[1] == m[1];
   }
 
   CellImage& mirror_;
@@ -122,8 +125,8 @@ void call_writer(driver::DriverState& state, std::uint16_t col, std::uint16_t ro
 }
 
 // Copies every cell of the rectangle into the mirror, bottom row first, then draws it whole.
-void copy_whole(driver::DriverState& state, CellImage& shadow, CellImage& mirror,
-                const RowRuns& runs) {
+[[gnu::noinline]] void copy_whole(driver::DriverState& state, CellImage& shadow, CellImage& mirror,
+                                  const RowRuns& runs) {
   const std::uint64_t first = runs.start(0);
   if (runs.width > 0 && runs.height > 0 && first < shadow.cells()) {
     const auto from = static_cast<std::uint32_t>(first);
@@ -146,8 +149,10 @@ void write_changed_runs(driver::DriverState& state, ImageRange& images, CellImag
                         const RowRuns& runs, std::uint32_t first_changed,
                         std::uint32_t last_changed) {
   const std::uint32_t top = runs.top;
+  // A row holds at most 65535 cells, so a 32-bit division (far quicker than a 64-bit one).
+  const auto max_cols = static_cast<std::uint32_t>(runs.max_cols);
   const auto row_of = [&](std::uint32_t cell) {
-    return static_cast<std::int32_t>(cell / runs.max_cols) - static_cast<std::int32_t>(top);
+    return static_cast<std::int32_t>(cell / max_cols) - static_cast<std::int32_t>(top);
   };
   const std::int32_t first_row = std::max(row_of(first_changed), 0);
   const std::int32_t last_row = std::min(row_of(last_changed), runs.height - 1);
@@ -155,16 +160,20 @@ void write_changed_runs(driver::DriverState& state, ImageRange& images, CellImag
     const std::uint64_t start = runs.start(r);
     const std::uint32_t n = shadow.inside(start, runs.width);
     if (n == 0) break;  // this row and every later one lie past the end of the image
-    auto i = static_cast<std::uint32_t>(start);
+    // Every cell before the first changed one and after the last is known to be equal: the
+    // row is looked at only between them.
+    const std::uint64_t end = std::min<std::uint64_t>(start + n, std::uint64_t{last_changed} + 1);
+    auto i = static_cast<std::uint32_t>(std::max<std::uint64_t>(start, first_changed));
+    if (i >= end) continue;
     const auto row = static_cast<std::uint16_t>(runs.top + r);
-    std::uint32_t remaining = n;
+    auto remaining = static_cast<std::uint32_t>(end - i);
     while (remaining > 0) {
       const std::uint32_t same = images.matching(i, remaining);
       remaining -= same;
       i += same;
       if (remaining == 0) break;
       const std::uint32_t changed = images.differing(i, remaining);
-      const auto col = static_cast<std::uint16_t>(runs.left + (n - remaining));
+      const auto col = static_cast<std::uint16_t>(runs.left + (i - start));
       call_writer(state, col, row, static_cast<std::uint16_t>(changed), 1);
       images.copy_to_mirror(i, changed);
       remaining -= changed;
@@ -184,36 +193,67 @@ RowRuns pending_runs(const driver::DriverState& state) {
   return runs;
 }
 
-// The differential refresh: compares the two images over the pending rectangle's span (one
-// comparison answers the common case, where nothing changed) and writes the runs that differ.
-void draw_differences(driver::DriverState& state, CellImage& shadow, CellImage& mirror,
-                      const RowRuns& runs) {
-  const std::uint64_t first = runs.start(0);
-  if (first >= shadow.cells()) return;
-  const auto from = static_cast<std::uint32_t>(first);
-  ImageRange images(shadow, mirror, from, runs.span_end(shadow.cells()) - from);
-  const std::optional<std::pair<std::uint32_t, std::uint32_t>> changed = images.differing_cells();
-  if (!changed) return;
-  write_changed_runs(state, images, shadow, runs, changed->first, changed->second);
+// The refresh once the images are known to differ (at byte `first` of the span when the door
+// gave both direct views, else still to be searched in the copies). Apart from the unchanged
+// screen, and taking only values that travel in registers, so that the common case keeps its
+// few instructions and stores nothing for the calls it does not make.
+[[gnu::noinline]] void write_differences(driver::DriverState& state, std::uint32_t from,
+                                         std::uint32_t count, const std::uint8_t* shadow_view,
+                                         std::uint8_t* mirror_view, std::size_t first) {
+  CellImage shadow = shadow_image(state);
+  CellImage mirror = mirror_image(state);
+  ImageRange images(shadow, mirror, from, count, shadow_view, mirror_view);
+  if (shadow_view == nullptr || mirror_view == nullptr) {
+    first = images.first_difference();
+    if (first == std::size_t{count} * 2) return;
+  }
+  const auto [first_changed, last_changed] = images.differing_cells(first);
+  write_changed_runs(state, images, shadow, pending_runs(state), first_changed, last_changed);
 }
 
-// Everything the refresh may have to do, by the kind of refresh.
-void draw_pending(driver::DriverState& state) {
-  ScreenState& screen = state.screen;
+// The refreshes that draw without comparing: everything pending is written, without a mirror
+// to compare with (an invalidation stays in force until a full copy has filled a mirror), or
+// copied whole into the mirror and written.
+[[gnu::noinline]] void draw_without_comparing(driver::DriverState& state) {
   CellImage shadow = shadow_image(state);
   CellImage mirror = mirror_image(state);
   const RowRuns runs = pending_runs(state);
   if (!state.life.differential || !mirror.exists()) {
-    // No mirror to compare with: everything pending is written. An invalidation stays in force
-    // until a full copy has filled a mirror.
     call_writer(state, runs.left, runs.top, static_cast<std::uint16_t>(runs.width),
                 static_cast<std::uint16_t>(runs.height));
-  } else if (screen.force_full || !state.current_window.is_null()) {
-    copy_whole(state, shadow, mirror, runs);
-    screen.force_full = false;
-  } else if (runs.width > 0 && runs.height > 0) {
-    draw_differences(state, shadow, mirror, runs);
+    return;
   }
+  copy_whole(state, shadow, mirror, runs);
+  state.screen.force_full = false;
+}
+
+// Everything the refresh may have to do, by the kind of refresh. The differential refresh
+// compares the two images over the pending rectangle's span: one comparison answers the
+// common case, where nothing changed, and only a difference leads on to the runs.
+void draw_pending(driver::DriverState& state) {
+  const ScreenState& screen = state.screen;
+  if (!state.life.differential || state.life.mirror.is_null() || screen.force_full ||
+      !state.current_window.is_null()) [[unlikely]] {
+    draw_without_comparing(state);
+    return;
+  }
+  const RowRuns runs = pending_runs(state);
+  if (runs.width <= 0 || runs.height <= 0) return;
+  CellImage shadow = shadow_image(state);
+  CellImage mirror = mirror_image(state);
+  const std::uint64_t first = runs.start(0);
+  if (first >= shadow.cells()) return;
+  const auto from = static_cast<std::uint32_t>(first);
+  const std::uint32_t count = runs.span_end(shadow.cells()) - from;
+  const std::span<std::uint8_t> shadow_view = shadow.direct(from, count);
+  const std::span<std::uint8_t> mirror_view = mirror.direct(from, count);
+  std::size_t first_changed = 0;
+  if (!shadow_view.empty() && !mirror_view.empty()) {
+    const std::size_t bytes = std::size_t{count} * 2;
+    first_changed = image_search().first(shadow_view.data(), mirror_view.data(), bytes);
+    if (first_changed == bytes) return;
+  }
+  write_differences(state, from, count, data_of(shadow_view), data_of(mirror_view), first_changed);
 }
 
 void widen_pending(DirtyRect& pending, std::uint16_t col, std::uint16_t row, std::int16_t width,

@@ -207,6 +207,54 @@ TEST_F(TimerTicks, DoorOperationsMoveVirtualTimeOneStepEach) {
   EXPECT_EQ(ticks, 1);
 }
 
+// A direct view is a door operation like any other: it moves virtual time one step and the
+// tick that falls due in that step is delivered in it, with or without a tick storm, whether
+// it is asked for near a tick or far from one, and whether the door grants it or not.
+struct ViewStepCase {
+  const char* name;
+  std::uint64_t steps_before_tick;  // how far the next tick is when the views start
+  bool tick_storm;
+  std::uint16_t offset;  // of the view asked for, in segment 1000h
+};
+
+class DirectViewSteps : public ::testing::TestWithParam<ViewStepCase> {};
+
+TEST_P(DirectViewSteps, AreTimedAndInterruptedAsEveryOperation) {
+  const ViewStepCase& c = GetParam();
+  MachineCore views, reads;
+  int view_ticks = 0, read_ticks = 0;
+  views.set_vector(0x08, views.bind_firmware_interrupt("ticks", [&](Regs&) { ++view_ticks; }));
+  reads.set_vector(0x08, reads.bind_firmware_interrupt("ticks", [&](Regs&) { ++read_ticks; }));
+  for (MachineCore* core : {&views, &reads}) {
+    core->advance_ns(core->clock().ns_to_next_tick() - c.steps_before_tick * VirtualClock::kStepNs);
+    core->clock().set_tick_storm(c.tick_storm);
+  }
+  const FarPtr at{c.offset, 0x1000};
+  for (int op = 0; op < 8; ++op) {
+    const std::span<std::uint8_t> view = views.ram_span(at, 64);
+    static_cast<void>(reads.read8(at));
+    EXPECT_EQ(views.clock().now_ns(), reads.clock().now_ns()) << "operation " << op;
+    EXPECT_EQ(view_ticks, read_ticks) << "operation " << op;
+    if (c.offset + 64u <= 0x10000u) {
+      ASSERT_EQ(view.size(), 64u);
+      EXPECT_EQ(view.data(), views.memory().ram_span(at.linear(), 64).data());
+    } else {
+      EXPECT_TRUE(view.empty()) << "a view that leaves its segment is refused";
+    }
+  }
+  EXPECT_GT(view_ticks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectViewSteps,
+    testing::Values(ViewStepCase{"TickOnTheFirstView", 1, false, 0x0100},
+                    ViewStepCase{"TickOnTheSecondView", 2, false, 0x0100},
+                    ViewStepCase{"TickOnTheFifthView", 5, false, 0x0100},
+                    ViewStepCase{"TickOnARefusedView", 3, false, 0xFFF0},
+                    ViewStepCase{"TickStormFarFromATick", 20000, true, 0x0100},
+                    ViewStepCase{"TickStormOnRefusedViews", 20000, true, 0xFFF0}),
+    [](const testing::TestParamInfo<ViewStepCase>& param_info) { return param_info.param.name; });
+
 // The same operations on two fresh machines give the same trace, timer interrupts included.
 TEST(MachineCoreTrace, IsDeterministic) {
   const auto run = [] {

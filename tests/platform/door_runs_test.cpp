@@ -247,6 +247,90 @@ INSTANTIATE_TEST_SUITE_P(
                    203}),
     [](const testing::TestParamInfo<ColumnCase>& param_info) { return param_info.param.name; });
 
+// Runs laid out as a row of cells is: columns of one length, side by side one byte apart,
+// leftwards (as the graphics writer paints a run) or rightwards. The VGA stores such a block
+// along its scan lines when its stores cannot meet; every layout must still come out as its
+// operations one by one, including the ones that overlap or wrap and must go down the columns.
+struct BlockCase {
+  std::string name;
+  std::size_t columns;
+  std::size_t lines;
+  std::uint16_t stride;
+  std::uint16_t first;  // offset of the first column
+  int step;             // from one column's offset to the next: -1 or +1
+  std::uint8_t mode;    // graphics mode register
+  std::uint8_t map_mask;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BlockRun : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(BlockRun, IsTheSameAsItsOperationsOneByOne) {
+  const BlockCase& c = GetParam();
+  std::vector<std::vector<std::uint8_t>> values(c.columns);
+  for (std::size_t k = 0; k < c.columns; ++k) {
+    for (std::size_t line = 0; line < c.lines; ++line)
+      values[k].push_back(static_cast<std::uint8_t>(0x9D * line + 0x35 * k + (k * line) / 3));
+  }
+  std::vector<platform::Door::RegisterColumn> columns;
+  for (std::size_t k = 0; k < c.columns; ++k) {
+    columns.push_back(
+        {values[k], static_cast<std::uint16_t>(c.first + c.step * static_cast<int>(k))});
+  }
+  Pc bulk, single;
+  for (Pc* pc : {&bulk, &single}) {
+    pc->gc(5, c.mode);
+    pc->gc(0, 0x06);  // set/reset colour, for write mode 3
+    pc->gc(1, 0x05);  // set/reset on planes 0 and 2, for write mode 0
+    pc->gc(3, 0x98);  // rotate by 0 and XOR with the latches, then rotate for write mode 3
+    pc->core.out(kSequencerIndex, 2);
+    pc->core.out(kSequencerIndex + 1, c.map_mask);
+    static_cast<void>(pc->core.read8({0x0321, 0xA000}));  // latches from a known place
+  }
+  platform::Door& door = bulk.core;
+  door.write_columns_under_register(kGraphicsIndex, 8, 0xA000, columns, c.stride, 0xB4);
+  for (const auto& column : columns) {
+    std::uint16_t offset = column.offset;
+    for (const std::uint8_t value : column.values) {
+      single.core.out(kGraphicsIndex, 8);
+      single.core.out(kGraphicsIndex + 1, value);
+      single.core.write8({offset, 0xA000}, 0xB4);
+      offset = static_cast<std::uint16_t>(offset + c.stride);
+    }
+  }
+  expect_same(bulk, single);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BlockRun,
+    testing::Values(BlockCase{"ARowOf80CellsLeftwards", 80, 16, 80, 2479, -1, 0x0A, 0x0F},
+                    BlockCase{"ARowOf80CellsRightwards", 80, 16, 80, 2400, 1, 0x0A, 0x0F},
+                    BlockCase{"SixteenBySixteen", 16, 16, 80, 615, -1, 0x0A, 0x0F},
+                    BlockCase{"ColumnsPastAGroupOf16", 17, 16, 80, 100, -1, 0x0A, 0x0F},
+                    BlockCase{"LinesPastAGroupOf16", 33, 19, 80, 200, 1, 0x0A, 0x0F},
+                    BlockCase{"ThirtyTwoLines", 40, 32, 80, 300, -1, 0x0A, 0x0F},
+                    BlockCase{"FourteenLines", 80, 14, 80, 2479, -1, 0x0A, 0x0F},
+                    BlockCase{"EightLines", 23, 8, 80, 1000, -1, 0x0A, 0x0F},
+                    BlockCase{"NineLinesOf9Columns", 9, 9, 80, 1000, 1, 0x0A, 0x0F},
+                    BlockCase{"OneLine", 80, 1, 80, 40, 1, 0x0A, 0x0F},
+                    BlockCase{"TwoColumns", 2, 16, 80, 40, -1, 0x0A, 0x0F},
+                    BlockCase{"OneColumn", 1, 16, 80, 40, -1, 0x0A, 0x0F},
+                    BlockCase{"WiderThanABlock", 129, 16, 160, 40, 1, 0x0A, 0x0F},
+                    BlockCase{"LinesOfTheirOwnWidth", 80, 16, 80, 0, 1, 0x0A, 0x0F},
+                    BlockCase{"LinesThatOverlap", 80, 16, 79, 2479, -1, 0x0A, 0x0F},
+                    BlockCase{"LinesThatWrap", 80, 16, 80, 0xFBF0, 1, 0x0A, 0x0F},
+                    BlockCase{"ColumnsThatWrap", 20, 16, 80, 5, -1, 0x0A, 0x0F},
+                    BlockCase{"MoreThan32Lines", 20, 33, 80, 500, 1, 0x0A, 0x0F},
+                    BlockCase{"WriteMode0", 80, 16, 80, 2479, -1, 0x00, 0x0F},
+                    BlockCase{"WriteMode1", 80, 16, 80, 2479, -1, 0x01, 0x0F},
+                    BlockCase{"WriteMode3", 80, 16, 80, 2479, -1, 0x03, 0x0F},
+                    BlockCase{"SomePlanes", 80, 16, 80, 2479, -1, 0x0A, 0x06},
+                    BlockCase{"ReadMode1Bit", 80, 16, 80, 2479, -1, 0x02 | 0x08, 0x0F}),
+    [](const testing::TestParamInfo<BlockCase>& param_info) { return param_info.param.name; });
+
 TEST(ColumnRunTrace, TracesEveryOperationOfTheRun) {
   Pc bulk, single;
   bulk.core.trace().enable();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace pcscreen::screen {
@@ -70,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CompareCase{4000, {}}, CompareCase{4000, {0}}, CompareCase{4000, {3999}},
                     CompareCase{4000, {2001, 2002}}, CompareCase{4000, {255, 256, 3744}},
                     CompareCase{8000, {4001}}, CompareCase{6600, {127, 6599}},
-                    CompareCase{4000, {3968, 3969}}));
+                    CompareCase{4000, {3968, 3969}}, CompareCase{4000, {1023}},
+                    CompareCase{4000, {1024}}, CompareCase{2048, {}}, CompareCase{2048, {2047}},
+                    CompareCase{3072, {1024, 2047}}, CompareCase{1024, {0}},
+                    CompareCase{5000, {2975}}));
 
 // The wide compares start at an edge of the first image's cache lines: wherever the two
 // images lie against those edges, the answers are the same as a byte-by-byte search's.
@@ -97,6 +101,67 @@ TEST(ImageCompareAlignment, EveryPlaceOfTheImagesGivesTheSameAnswer) {
     }
   }
 }
+
+struct CellsCase {
+  std::size_t cells;
+  std::vector<std::size_t> same;  // the cells left equal; every other one differs
+};
+
+void PrintTo(const CellsCase& c, std::ostream* os) {
+  *os << c.cells << " cells, " << c.same.size() << " the same";
+}
+
+class DifferingCells : public testing::TestWithParam<CellsCase> {};
+
+// The length of a run of changed cells: the first cell equal in both images, whichever of its
+// two bytes the others differ in (the character, the attribute, or both; by one bit or many).
+TEST_P(DifferingCells, EndAtTheFirstCellThatIsTheSame) {
+  const CellsCase& c = GetParam();
+  std::vector<std::uint8_t> a(2 * c.cells + 2), b(2 * c.cells + 2);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    a[i] = b[i] = static_cast<std::uint8_t>(i * 11 + 3);
+  for (std::size_t k = 0; k < c.cells; ++k) {
+    if (std::find(c.same.begin(), c.same.end(), k) != c.same.end()) continue;
+    switch (k % 4) {
+      case 0:
+        b[2 * k] ^= 0x01;  // the character, by its lowest bit
+        break;
+      case 1:
+        b[2 * k + 1] ^= 0x80;  // the attribute, by its highest bit
+        break;
+      case 2:
+        b[2 * k] ^= 0xFF;
+        b[2 * k + 1] ^= 0x01;
+        break;
+      default:
+        b[2 * k + 1] ^= 0x01;
+        break;
+    }
+  }
+  b[2 * c.cells] ^= 0x10;  // a changed cell beyond the last, which no search may count
+  std::size_t expected = c.cells;
+  for (std::size_t k = 0; k < c.cells; ++k) {
+    if (a[2 * k] == b[2 * k] && a[2 * k + 1] == b[2 * k + 1]) {
+      expected = k;
+      break;
+    }
+  }
+  EXPECT_EQ(differing_cells_portable(a.data(), b.data(), c.cells), expected);
+  for (const ImageSearch& search : searches_of_this_processor()) {
+    EXPECT_EQ(search.differing_cells(a.data(), b.data(), c.cells), expected)
+        << simd::path_name(search.path);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DifferingCells,
+                         testing::Values(CellsCase{0, {}}, CellsCase{1, {}}, CellsCase{1, {0}},
+                                         CellsCase{3, {2}}, CellsCase{4, {3}}, CellsCase{5, {4}},
+                                         CellsCase{5, {}}, CellsCase{15, {14}}, CellsCase{16, {15}},
+                                         CellsCase{16, {}}, CellsCase{17, {16}}, CellsCase{31, {}},
+                                         CellsCase{40, {0}}, CellsCase{80, {}}, CellsCase{80, {79}},
+                                         CellsCase{80, {33, 34}}, CellsCase{80, {3, 70}},
+                                         CellsCase{80, {17, 18, 19}}, CellsCase{2000, {1999}},
+                                         CellsCase{2000, {1024, 1500}}));
 
 }  // namespace
 }  // namespace pcscreen::screen

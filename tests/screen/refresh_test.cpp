@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/refresh.hpp"
 #include "screen/text_session.hpp"
 
 namespace pcscreen::screen::testing {
@@ -86,6 +87,48 @@ INSTANTIATE_TEST_SUITE_P(Row, ChangedRuns,
                                                    {{20, 5, 1, 1}, {22, 5, 1, 1}, {24, 5, 1, 1}}},
                                            RunCase{"nothing", std::string(80, ' '), {}}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The host changes cells of the shadow image directly, inside and outside a rectangle of
+// columns 10-19 on rows 5-9, then refreshes that rectangle: exactly the changed runs inside it
+// reach the writer, wherever the first and last changes of the images' span lie (before the
+// rectangle's first row, between its rows, after its last cell).
+struct RectangleCase {
+  const char* name;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;  // (col, row) cells
+  Calls expected;
+};
+
+class ChangesAroundARectangle : public Refresh,
+                                public ::testing::WithParamInterface<RectangleCase> {};
+
+TEST_P(ChangesAroundARectangle, OnlyTheChangedRunsInsideReachTheWriter) {
+  const RectangleCase& c = GetParam();
+  for (const auto& [col, row] : c.changed)
+    s.set_shadow_cell(col, row, cell('#', 0x1E));
+  screen::refresh(s.state(), 10, 5, 10, 5);
+  EXPECT_EQ(s.take_writer_calls(), c.expected);
+  for (const auto& [col, row] : c.changed) {
+    const bool inside = col >= 10 && col < 20 && row >= 5 && row < 10;
+    EXPECT_EQ(s.video_cell(col, row) == cell('#', 0x1E), inside) << col << "," << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Span, ChangesAroundARectangle,
+    ::testing::Values(
+        RectangleCase{"one_inside", {{12, 6}}, {{12, 6, 1, 1}}},
+        RectangleCase{"first_change_between_rows", {{40, 5}, {15, 7}}, {{15, 7, 1, 1}}},
+        RectangleCase{"last_change_between_rows", {{15, 6}, {5, 8}}, {{15, 6, 1, 1}}},
+        RectangleCase{"both_ends_outside", {{30, 5}, {11, 6}, {12, 6}, {0, 9}}, {{11, 6, 2, 1}}},
+        RectangleCase{"only_outside", {{30, 5}, {0, 9}, {50, 7}}, {}},
+        RectangleCase{"before_and_after_the_span",
+                      {{79, 4}, {12, 5}, {19, 9}, {20, 9}},
+                      {{12, 5, 1, 1}, {19, 9, 1, 1}}},
+        RectangleCase{"first_and_last_cells", {{10, 5}, {19, 9}}, {{10, 5, 1, 1}, {19, 9, 1, 1}}},
+        RectangleCase{"runs_on_every_row",
+                      {{10, 5}, {11, 5}, {19, 6}, {14, 7}, {15, 7}, {16, 7}, {10, 9}, {19, 9}},
+                      {{10, 5, 2, 1}, {19, 6, 1, 1}, {14, 7, 3, 1}, {10, 9, 1, 1}, {19, 9, 1, 1}}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Refresh, AnAttributeChangeAloneIsAChange) {
   s.client.set_rect_attr(4, 7, 3, 2, 0x1E00);

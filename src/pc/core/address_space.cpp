@@ -11,26 +11,16 @@ constexpr std::uint32_t kMask = AddressSpace::kSize - 1;
 
 AddressSpace::AddressSpace() : bytes_(kSize, 0) {}
 
-std::uint8_t AddressSpace::read8(std::uint32_t linear) {
-  linear &= kMask;
+std::uint8_t AddressSpace::read_device(std::uint32_t linear) {
   const Slot& slot = slot_of(linear);
   if (slot.kind == SlotKind::kWindow) return slot.device->read(linear);
   return bytes_[linear];
 }
 
-void AddressSpace::write8(std::uint32_t linear, std::uint8_t value) {
-  linear &= kMask;
+void AddressSpace::write_device(std::uint32_t linear, std::uint8_t value) {
   const Slot& slot = slot_of(linear);
-  switch (slot.kind) {
-    case SlotKind::kRam:
-      bytes_[linear] = value;
-      break;
-    case SlotKind::kRom:
-      break;
-    case SlotKind::kWindow:
-      slot.device->write(linear, value);
-      break;
-  }
+  if (slot.kind == SlotKind::kWindow) slot.device->write(linear, value);
+  // ROM ignores the write.
 }
 
 std::uint16_t AddressSpace::read16(std::uint32_t linear) {

@@ -68,8 +68,20 @@ class AddressSpace {
 
   AddressSpace();
 
-  std::uint8_t read8(std::uint32_t linear);
-  void write8(std::uint32_t linear, std::uint8_t value);
+  // Inline for plain RAM, where nearly every access of the driver's data goes.
+  std::uint8_t read8(std::uint32_t linear) {
+    linear &= kSize - 1;
+    if (slot_of(linear).kind == SlotKind::kRam) return bytes_[linear];
+    return read_device(linear);
+  }
+  void write8(std::uint32_t linear, std::uint8_t value) {
+    linear &= kSize - 1;
+    if (slot_of(linear).kind == SlotKind::kRam) {
+      bytes_[linear] = value;
+      return;
+    }
+    write_device(linear, value);
+  }
   // Little-endian; consecutive bytes wrap at the top of the address space.
   std::uint16_t read16(std::uint32_t linear);
   void write16(std::uint32_t linear, std::uint16_t value);
@@ -107,6 +119,9 @@ class AddressSpace {
   static constexpr std::size_t kSlots = kSize / kSlotSize;
 
   const Slot& slot_of(std::uint32_t linear) const { return slots_[linear / kSlotSize]; }
+  // ROM and device windows, for read8 and write8.
+  std::uint8_t read_device(std::uint32_t linear);
+  void write_device(std::uint32_t linear, std::uint8_t value);
   bool all_slots(std::uint32_t linear, std::size_t length, bool allow_rom) const;
   std::span<std::uint8_t> ram_span_across_slots(std::uint32_t linear, std::size_t length);
 

@@ -183,8 +183,7 @@ void MachineCore::enable_interrupts() {
 
 // --- time ---
 
-void MachineCore::step() {
-  std::uint64_t due = clock_.step();
+void MachineCore::deliver_step_ticks(std::uint64_t due) {
   if (clock_.tick_storm() && interrupts_enabled_ && hardware_depth_ == 0) due = 1;
   if (due > 0) request_hardware_interrupt(kTimerVector);
 }
@@ -403,6 +402,15 @@ void MachineCore::write_bytes(FarPtr at, std::span<const std::uint8_t> bytes) {
 }
 
 std::span<std::uint8_t> MachineCore::ram_span(FarPtr at, std::size_t length) {
+  // The refresh asks for two views on every call: without a tick on the way the view is a few
+  // tests, and the step with its interrupt goes apart, so that this path saves no registers.
+  if (!clock_.quiet_step()) [[unlikely]]
+    return ram_span_after_tick(at, length);
+  if (at.offset + length > 0x10000u) return {};
+  return memory_.ram_span(at.linear(), length);
+}
+
+std::span<std::uint8_t> MachineCore::ram_span_after_tick(FarPtr at, std::size_t length) {
   step();
   if (at.offset + length > 0x10000u) return {};
   return memory_.ram_span(at.linear(), length);

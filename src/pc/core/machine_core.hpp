@@ -92,7 +92,12 @@ class MachineCore : public platform::Door {
 
  protected:
   // One door operation's worth of virtual time, delivering the timer ticks that fell due.
-  void step();
+  // Inline: every operation pays it, and almost always no tick falls due.
+  void step() {
+    const std::uint64_t due = clock_.step();
+    if (due > 0 || clock_.tick_storm()) [[unlikely]]
+      deliver_step_ticks(due);
+  }
 
  private:
   struct BoundRoutine {
@@ -106,6 +111,9 @@ class MachineCore : public platform::Door {
   const BoundRoutine* find(FarPtr at) const;
   void run_routine(FarPtr at, platform::Regs& regs, std::uint8_t vector_for_message);
   void deliver_pending();
+  void deliver_step_ticks(std::uint64_t due);
+  // ram_span when its step may raise a tick.
+  [[gnu::noinline]] std::span<std::uint8_t> ram_span_after_tick(FarPtr at, std::size_t length);
   // Whether `operations` door operations from now on may run in bulk: nothing is traced, and
   // no timer tick falls due before the last of them, so that no interrupt could come between.
   bool bulk_allowed(std::size_t operations) const {

@@ -33,6 +33,13 @@ class VirtualClock {
     return catch_up();
   }
   std::uint64_t step() { return advance_ns(kStepNs); }
+  // A step that raises no tick: true, the step taken, when no tick falls due in it and no tick
+  // storm is on; false, nothing done, otherwise (the caller then takes the whole step).
+  bool quiet_step() {
+    if (tick_storm_ || now_ns_ + kStepNs >= next_tick_ns_) return false;
+    now_ns_ += kStepNs;
+    return true;
+  }
   // Time until the next tick falls due (with ticks from outside: until the next checkpoint).
   std::uint64_t ns_to_next_tick() const { return next_tick_ns_ - now_ns_; }
 

@@ -1,6 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "pc/video/vga_planes.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "simd/simd_path.hpp"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#ifdef PCSCREEN_SIMD_X86
+#include <immintrin.h>
+#endif
+
 namespace pcscreen::pc {
 
 namespace {
@@ -176,17 +189,256 @@ void for_each_line(std::uint32_t* words, const platform::Door::RegisterColumn& c
     store(words[at], values[j]);
 }
 
+// The widest block of glyph lines stored along its scan lines (a larger one takes the columns).
+constexpr std::size_t kBlockLines = 32;
+constexpr std::size_t kBlockColumns = 128;
+
+inline std::uint64_t load_word64(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Eight rows of eight bytes (row t in rows[t], its byte s in bits 8s..8s+7) become eight
+// columns: afterwards byte t of rows[s] is what byte s of rows[t] was. Three rounds of swapping
+// blocks of 4, 2 and 1 bytes across the diagonal.
+inline void transpose_bytes8x8(std::uint64_t (&rows)[8]) {
+  for (int t = 0; t < 4; ++t) {
+    const std::uint64_t swap = ((rows[t] >> 32) ^ rows[t + 4]) & 0x00000000FFFFFFFFull;
+    rows[t] ^= swap << 32;
+    rows[t + 4] ^= swap;
+  }
+  for (const int t : {0, 1, 4, 5}) {
+    const std::uint64_t swap = ((rows[t] >> 16) ^ rows[t + 2]) & 0x0000FFFF0000FFFFull;
+    rows[t] ^= swap << 16;
+    rows[t + 2] ^= swap;
+  }
+  for (int t = 0; t < 8; t += 2) {
+    const std::uint64_t swap = ((rows[t] >> 8) ^ rows[t + 1]) & 0x00FF00FF00FF00FFull;
+    rows[t] ^= swap << 8;
+    rows[t + 1] ^= swap;
+  }
+}
+
+// The glyph lines of a block, line by line: masks[j][p] is the value of line j of the column
+// stored at word p of the block's lines (column i at p = i, or count - 1 - i when the columns
+// run leftwards). Eight columns of eight lines at a time are one transposition of words.
+void block_masks_by_line(std::span<const platform::Door::RegisterColumn> columns, std::size_t lines,
+                         bool leftwards, std::uint8_t (&masks)[kBlockLines][kBlockColumns]) {
+  const std::size_t count = columns.size();
+  const auto place = [&](std::size_t i) { return leftwards ? count - 1 - i : i; };
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= count; i += 8) {
+      std::size_t j = 0;
+      for (; j + 8 <= lines; j += 8) {
+        std::uint64_t block[8];
+        for (std::size_t t = 0; t < 8; ++t)
+          block[t] = load_word64(columns[i + t].values.data() + j);
+        transpose_bytes8x8(block);
+        // Byte t of each word is column i + t; leftwards, column i + 7 comes first.
+        const std::size_t at = leftwards ? count - 8 - i : i;
+        for (std::size_t s = 0; s < 8; ++s) {
+          const std::uint64_t word = leftwards ? __builtin_bswap64(block[s]) : block[s];
+          std::memcpy(&masks[j + s][at], &word, sizeof word);
+        }
+      }
+      for (; j < lines; ++j) {
+        for (std::size_t t = 0; t < 8; ++t)
+          masks[j][place(i + t)] = columns[i + t].values[j];
+      }
+    }
+  }
+  for (; i < count; ++i) {
+    for (std::size_t j = 0; j < lines; ++j)
+      masks[j][place(i)] = columns[i].values[j];
+  }
+}
+
+#ifdef __SSE2__
+// Sixteen rows of sixteen bytes become sixteen columns: afterwards byte t of rows[s] is what
+// byte s of rows[t] was. Four rounds of interleaving, of bytes, words, double and quad words.
+inline void transpose_bytes16x16(__m128i (&rows)[16]) {
+  __m128i a[16], b[16];
+  for (int t = 0; t < 8; ++t) {
+    a[2 * t] = _mm_unpacklo_epi8(rows[2 * t], rows[2 * t + 1]);
+    a[2 * t + 1] = _mm_unpackhi_epi8(rows[2 * t], rows[2 * t + 1]);
+  }
+  // a[2t + h]: rows 2t and 2t + 1, each word of them one column of the half h.
+  for (int q = 0; q < 4; ++q) {
+    for (int h = 0; h < 2; ++h) {
+      b[4 * q + 2 * h] = _mm_unpacklo_epi16(a[4 * q + h], a[4 * q + 2 + h]);
+      b[4 * q + 2 * h + 1] = _mm_unpackhi_epi16(a[4 * q + h], a[4 * q + 2 + h]);
+    }
+  }
+  // b[4q + k]: rows 4q to 4q + 3, each double word of them one of the columns 4k to 4k + 3.
+  for (int p = 0; p < 2; ++p) {
+    for (int k = 0; k < 4; ++k) {
+      a[8 * p + 2 * k] = _mm_unpacklo_epi32(b[8 * p + k], b[8 * p + 4 + k]);
+      a[8 * p + 2 * k + 1] = _mm_unpackhi_epi32(b[8 * p + k], b[8 * p + 4 + k]);
+    }
+  }
+  // a[8p + m]: rows 8p to 8p + 7, each quad word of them one of the columns 2m and 2m + 1.
+  for (int m = 0; m < 8; ++m) {
+    rows[2 * m] = _mm_unpacklo_epi64(a[m], a[8 + m]);
+    rows[2 * m + 1] = _mm_unpackhi_epi64(a[m], a[8 + m]);
+  }
+}
+
+// Each of 16 lines of 16 masks spread over the four planes of 16 words, line s at
+// first_word + s * stride: keep where a mask bit is 0, keep ^ flip where it is 1.
+using StoreLines16 = void (*)(std::uint32_t* first_word, std::size_t stride, const __m128i* lines,
+                              std::uint32_t keep, std::uint32_t flip);
+
+// Two rounds of interleaving a vector with itself give each mask byte four times over.
+void store_lines16_sse2(std::uint32_t* first_word, std::size_t stride, const __m128i* lines,
+                        std::uint32_t keep, std::uint32_t flip) {
+  const __m128i keep4 = _mm_set1_epi32(static_cast<int>(keep));
+  const __m128i flip4 = _mm_set1_epi32(static_cast<int>(flip));
+  for (std::size_t s = 0; s < 16; ++s) {
+    const __m128i pairs_low = _mm_unpacklo_epi8(lines[s], lines[s]);
+    const __m128i pairs_high = _mm_unpackhi_epi8(lines[s], lines[s]);
+    const __m128i planes[4] = {
+        _mm_unpacklo_epi16(pairs_low, pairs_low), _mm_unpackhi_epi16(pairs_low, pairs_low),
+        _mm_unpacklo_epi16(pairs_high, pairs_high), _mm_unpackhi_epi16(pairs_high, pairs_high)};
+    auto* out = reinterpret_cast<__m128i*>(first_word + s * stride);
+    for (int k = 0; k < 4; ++k)
+      _mm_storeu_si128(out + k, _mm_xor_si128(keep4, _mm_and_si128(flip4, planes[k])));
+  }
+}
+
+#ifdef PCSCREEN_SIMD_X86
+// The line's 16 masks in both halves of a 32-byte vector; one byte shuffle gives eight of them
+// four times over, eight words in one store.
+__attribute__((target("avx2"))) void store_lines16_avx2(std::uint32_t* first_word,
+                                                        std::size_t stride, const __m128i* lines,
+                                                        std::uint32_t keep, std::uint32_t flip) {
+  const __m256i keep8 = _mm256_set1_epi32(static_cast<int>(keep));
+  const __m256i flip8 = _mm256_set1_epi32(static_cast<int>(flip));
+  const __m256i first_eight = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4,
+                                               4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+  const __m256i last_eight = _mm256_add_epi8(first_eight, _mm256_set1_epi8(8));
+  for (std::size_t s = 0; s < 16; ++s) {
+    const __m256i both = _mm256_broadcastsi128_si256(_mm_loadu_si128(lines + s));
+    auto* out = reinterpret_cast<__m256i*>(first_word + s * stride);
+    _mm256_storeu_si256(
+        out,
+        _mm256_xor_si256(keep8, _mm256_and_si256(flip8, _mm256_shuffle_epi8(both, first_eight))));
+    _mm256_storeu_si256(
+        out + 1,
+        _mm256_xor_si256(keep8, _mm256_and_si256(flip8, _mm256_shuffle_epi8(both, last_eight))));
+  }
+}
+#endif
+
+StoreLines16 store_lines16() {
+#ifdef PCSCREEN_SIMD_X86
+  static const StoreLines16 chosen =
+      simd::runs(simd::Path::avx2) ? store_lines16_avx2 : store_lines16_sse2;
+  return chosen;
+#else
+  return store_lines16_sse2;
+#endif
+}
+
+// A block of at least 16 columns of at least 16 lines (see store_block), 16 columns of 16
+// lines at a time: one transposition gives each line's 16 masks, which are spread over the
+// planes of 16 words. The last group of columns and of lines may overlap the one before: those
+// words are stored twice, with the same value.
+void store_block_by_16(std::uint32_t* first_word,
+                       std::span<const platform::Door::RegisterColumn> columns, std::size_t lines,
+                       std::uint16_t stride, bool leftwards, std::uint32_t latches,
+                       std::uint32_t flip) {
+  const StoreLines16 store_lines = store_lines16();
+  const std::size_t count = columns.size();
+  for (std::size_t place = 0;; place += 16) {
+    place = std::min(place, count - 16);
+    for (std::size_t line = 0;; line += 16) {
+      line = std::min(line, lines - 16);
+      __m128i block[16];
+      for (std::size_t t = 0; t < 16; ++t) {
+        const std::size_t column = leftwards ? count - 1 - (place + t) : place + t;
+        block[t] =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns[column].values.data() + line));
+      }
+      transpose_bytes16x16(block);
+      store_lines(first_word + line * stride + place, stride, block, latches, flip);
+      if (line + 16 >= lines) break;
+    }
+    if (place + 16 >= count) break;
+  }
+}
+#endif
+
+// A column run that is one block of glyph lines: columns of one length side by side, each one
+// word right (or left) of the one before, as a run of cells is, whose lines lie `stride` words
+// apart with no two stores on the same word and nothing wrapping at the end of the planes.
+// Stored with every plane enabled and under the bit mask, each word is a function of its own
+// mask alone, so the stores land the same in any order: here along the scan lines, each line of
+// the block consecutive words (by 16 x 16 transpositions where SSE2 is, else through the
+// block's masks laid out by line, in a loop the compiler turns into vector stores). False,
+// having stored nothing, for any other run.
+bool store_block(std::uint32_t* words, std::span<const platform::Door::RegisterColumn> columns,
+                 std::uint32_t base, std::uint16_t stride, std::uint32_t latches,
+                 std::uint32_t differ, std::uint8_t mask_source) {
+  const std::size_t count = columns.size();
+  if (count < 2 || count > kBlockColumns || stride < count) return false;
+  const std::size_t lines = columns[0].values.size();
+  if (lines == 0 || lines > kBlockLines) return false;
+  const auto step = static_cast<std::uint16_t>(columns[1].offset - columns[0].offset);
+  if (step != 1 && step != 0xFFFF) return false;
+  for (std::size_t i = 1; i < count; ++i) {
+    if (columns[i].values.size() != lines ||
+        columns[i].offset != static_cast<std::uint16_t>(columns[0].offset + i * step)) {
+      return false;
+    }
+  }
+  const bool leftwards = step == 0xFFFF;
+  const std::uint16_t lowest = columns[leftwards ? count - 1 : 0].offset;
+  const std::uint32_t first = (base + lowest) & 0xFFFFu;
+  if (first + std::uint64_t{stride} * (lines - 1) + count > VgaPlanes::kPlaneBytes) return false;
+
+#ifdef __SSE2__
+  if (count >= 16 && lines >= 16) {
+    // The mask source ANDed into every mask is ANDed into what the masks select instead.
+    store_block_by_16(words + first, columns, lines, stride, leftwards, latches,
+                      differ & VgaPlanes::replicate(mask_source));
+    return true;
+  }
+#endif
+  std::uint8_t masks[kBlockLines][kBlockColumns];
+  block_masks_by_line(columns, lines, leftwards, masks);
+  for (std::size_t j = 0; j < lines; ++j) {
+    std::uint32_t* line = words + first + j * stride;
+    const std::uint8_t* line_masks = masks[j];
+    for (std::size_t p = 0; p < count; ++p) {
+      // The mask in all four planes, by shifts, which every vector unit has.
+      const std::uint32_t mask = line_masks[p] & mask_source;
+      line[p] = latches ^ (differ & (mask | mask << 8 | mask << 16 | mask << 24));
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+simd::Path VgaPlanes::block_store_path() {
+#ifdef PCSCREEN_SIMD_X86
+  if (store_lines16() == store_lines16_avx2) return simd::Path::avx2;
+#endif
+  return simd::Path::portable;
+}
 
 void VgaPlanes::write_columns_under_bit_masks(
     std::span<const platform::Door::RegisterColumn> columns, std::uint32_t base,
     std::uint16_t stride, std::uint8_t value, std::uint8_t map_mask, bool decoded) {
+  // The register ends with the last mask, whatever happens to the stores: that of the last
+  // column with lines, looked for from the end.
   const platform::Door::RegisterColumn* last = nullptr;
-  for (const auto& column : columns) {
-    if (!column.values.empty()) last = &column;
+  for (std::size_t k = columns.size(); k-- > 0 && last == nullptr;) {
+    if (!columns[k].values.empty()) last = &columns[k];
   }
   if (last == nullptr) return;
-  // The register ends with the last mask, whatever happens to the stores.
   const auto finish = [&] { set_reg(kBitMask, last->values.back()); };
   const std::uint32_t enabled = expand_planes(map_mask);
   if (!decoded || enabled == 0) return finish();
@@ -205,6 +457,7 @@ void VgaPlanes::write_columns_under_bit_masks(
   const std::uint32_t differ = combined_source(value) ^ latches;
   const std::uint8_t mask_source = write_mode == 3 ? rotated(value) : 0xFF;
   if (enabled == 0xFFFFFFFFu) {
+    if (store_block(words, columns, base, stride, latches, differ, mask_source)) return finish();
     for (const auto& column : columns) {
       for_each_line(words, column, base, stride, [&](std::uint32_t& word, std::uint8_t mask) {
         word = latches ^ (differ & replicate(static_cast<std::uint8_t>(mask & mask_source)));

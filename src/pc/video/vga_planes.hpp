@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/door.hpp"
+#include "simd/simd_path.hpp"
 
 namespace pcscreen::pc {
 
@@ -57,6 +58,10 @@ class VgaPlanes {
   void write_columns_under_bit_masks(std::span<const platform::Door::RegisterColumn> columns,
                                      std::uint32_t base, std::uint16_t stride, std::uint8_t value,
                                      std::uint8_t map_mask, bool decoded);
+
+  // The vector path of the stores of a column run laid out as a row of cells (AVX2 or the
+  // portable one), which the graphics repaint's benchmark prints.
+  static simd::Path block_store_path();
 
   // Direct access for renderers, the mouse driver and tests: no register, latch or mode is
   // consulted or changed.
