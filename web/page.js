@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page: what runs and on which PC, from the controls and the URL (?app=edit&adapter=ega&
-// rows=43&options=G&keys=physical), the editor's files from and back to the computer, sound and full screen.
+// rows=43&options=G&keys=physical), the editor's files from and back to the computer, sound and
+// full screen.
 import { fileState, fileTime } from './lib/files.js';
 import { run } from './lib/live.js';
 import { EVENT } from './lib/page_bridge.js';
