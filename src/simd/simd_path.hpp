@@ -10,12 +10,17 @@
 //
 // Outside x86-64 (WebAssembly among others) only the portable twins are compiled: the other
 // twins sit behind PCSCREEN_SIMD_X86, which is defined only where their intrinsics and target
-// attributes exist.
+// attributes exist. In WebAssembly with its 128-bit vectors (PCSCREEN_SIMD_WASM128) the
+// portable path is those vectors: the portable twins' 16-byte values are compiled to them, and
+// the plane decode has a twin of its own in them.
 #include <cstdlib>
 #include <string_view>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define PCSCREEN_SIMD_X86 1
+#endif
+#if defined(__wasm_simd128__)
+#define PCSCREEN_SIMD_WASM128 1
 #endif
 
 namespace pcscreen::simd {
@@ -29,7 +34,11 @@ inline constexpr Path kAllPaths[] = {Path::portable, Path::ssse3, Path::avx2, Pa
 constexpr std::string_view path_name(Path path) {
   switch (path) {
     case Path::portable:
+#ifdef PCSCREEN_SIMD_WASM128
+      return "portable (WebAssembly SIMD128)";
+#else
       return "portable";
+#endif
     case Path::ssse3:
       return "SSSE3";
     case Path::avx2:

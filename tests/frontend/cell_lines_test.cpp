@@ -128,5 +128,74 @@ TEST(CellRowPainters, PaintTheCellsOneAfterTheOther) {
   }
 }
 
+struct SourceRowCase {
+  bool nine;
+  bool line_graphics;
+  int lines;  // of the font's 16 a glyph
+  bool twin;
+};
+
+void PrintTo(const SourceRowCase& c, std::ostream* os) {
+  *os << (c.nine ? "nine" : "eight") << " dots, line graphics " << (c.line_graphics ? "on" : "off")
+      << ", " << c.lines << " lines" << (c.twin ? ", double scan" : "");
+}
+
+class SourceRowPainters : public testing::TestWithParam<SourceRowCase> {};
+
+// A row painted straight from the frame's cells is the same row painted from each cell's
+// glyph, line characters, underline and colours worked out beforehand: on every path, for
+// characters on both sides of the line characters' range and attributes with and without an
+// underline.
+TEST_P(SourceRowPainters, PaintWhatTheCellsDescribe) {
+  const SourceRowCase& c = GetParam();
+  constexpr int kGlyphBytes = 16;
+  std::vector<std::uint8_t> font(256 * kGlyphBytes);
+  for (std::size_t i = 0; i < font.size(); ++i)
+    font[i] = static_cast<std::uint8_t>(i * 131 + 7);
+  std::vector<CellColours> colours(256);
+  std::vector<std::int8_t> underline(256, -1);
+  for (int a = 0; a < 256; ++a) {
+    const auto level = static_cast<std::uint8_t>(a);
+    colours[static_cast<std::size_t>(a)] =
+        CellColours({level, static_cast<std::uint8_t>(255 - a), 0x40}, {0x11, level, 0x99});
+  }
+  underline[0x01] = 3;
+  underline[0x09] = static_cast<std::int8_t>(c.lines - 1);
+  underline[0x71] = static_cast<std::int8_t>(c.lines);  // below the lines painted: not shown
+  const std::vector<std::uint16_t> cells = {0x0741, 0x01BF, 0x09C0, 0x1EC5, 0x71DF, 0x4FE0,
+                                            0x0100, 0x70FF, 0x09DA, 0x07B3, 0x1FC4};
+  const int count = static_cast<int>(cells.size());
+  const std::ptrdiff_t advance = c.nine ? 27 : 24;
+  constexpr std::ptrdiff_t kRowStride = 12 * 27 + 32;
+  const std::ptrdiff_t stride = c.twin ? 2 * kRowStride : kRowStride;
+  const std::ptrdiff_t twin = c.twin ? kRowStride : 0;
+
+  std::vector<CellLines> described;
+  for (const std::uint16_t value : cells) {
+    const unsigned code = value & 0xFFu, attribute = value >> 8;
+    described.push_back({&font[code * kGlyphBytes], kGlyphBytes, c.lines, c.nine,
+                         c.nine && c.line_graphics && code >= 0xC0 && code <= 0xDF,
+                         underline[attribute], &colours[attribute], twin});
+  }
+  std::vector<std::uint8_t> expected(static_cast<std::size_t>(32 * kRowStride), kUntouched);
+  paint_cell_row_portable(described.data(), count, expected.data(), advance, stride);
+
+  const CellRowSource source{cells.data(),   font.data(),      kGlyphBytes,
+                             colours.data(), underline.data(), c.lines,
+                             c.nine,         c.line_graphics,  twin};
+  for (const simd::Path path : simd::kAllPaths) {
+    if (path > simd::best_path_of_processor()) break;
+    std::vector<std::uint8_t> out(expected.size(), kUntouched);
+    cell_line_painter_for(path).paint_source_row(source, count, out.data(), advance, stride);
+    EXPECT_EQ(out, expected) << simd::path_name(path);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SourceRowPainters,
+    testing::Values(SourceRowCase{true, true, 16, false}, SourceRowCase{true, false, 16, false},
+                    SourceRowCase{false, true, 14, false}, SourceRowCase{true, true, 8, true},
+                    SourceRowCase{false, false, 8, true}, SourceRowCase{true, true, 1, false}));
+
 }  // namespace
 }  // namespace pcscreen::frontend

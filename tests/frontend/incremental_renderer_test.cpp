@@ -157,5 +157,28 @@ TEST(KeptFrame, TextWithoutPaintingMatchesTheRenderedText) {
   EXPECT_FALSE(read_display_text(display_hardware_of(graphics.machine)).has_value());
 }
 
+// A renderer keeps the attributes' colours from frame to frame; moved into another, it goes on
+// in that one: its pictures are the fresh ones, before and after a palette change.
+TEST(KeptFrame, ARendererMovedIntoAnotherGoesOnPaintingTheScreen) {
+  LiveScreen screen(pc::Adapter::kVgaColour, 25, TestCardKind::kText);
+  Renderer moved = std::move(screen.renderer);
+  expect_same_picture(moved.render(display_hardware_of(screen.machine)), screen.fresh_picture());
+  screen.video_bios(0x1000, 0x3F01);  // palette register 1 to white
+  expect_same_picture(moved.render(display_hardware_of(screen.machine)), screen.fresh_picture());
+}
+
+// The renderer moved from is left with nothing kept: it paints the whole screen afresh, in text
+// and in graphics, rather than a picture whose size no longer has its bytes.
+TEST(KeptFrame, ARendererMovedFromPaintsAfresh) {
+  for (TestCardKind kind : {TestCardKind::kText, TestCardKind::kPlanar}) {
+    LiveScreen screen(pc::Adapter::kVgaColour, 25, kind);
+    (void)screen.renderer.render(display_hardware_of(screen.machine));
+    Renderer taken = std::move(screen.renderer);
+    expect_same_picture(screen.renderer.render(display_hardware_of(screen.machine)),
+                        screen.fresh_picture());
+    expect_same_picture(taken.render(display_hardware_of(screen.machine)), screen.fresh_picture());
+  }
+}
+
 }  // namespace
 }  // namespace pcscreen::frontend

@@ -51,10 +51,36 @@ using CellRowPainter = void (*)(const CellLines* cells, int count, std::uint8_t*
 void paint_cell_row_portable(const CellLines* cells, int count, std::uint8_t* out,
                              std::ptrdiff_t advance, std::ptrdiff_t stride);
 
-// A painter, the row painter over it and the path they take.
+// A character row as the text frame holds it, for a row painter that looks each cell's glyph
+// and colours up itself as it paints: nothing is prepared for the cells first. Every glyph
+// holds all the lines painted.
+struct CellRowSource {
+  const std::uint16_t* cells = nullptr;  // character low byte, attribute high byte
+  const std::uint8_t* font = nullptr;    // glyph_bytes bytes a glyph
+  std::ptrdiff_t glyph_bytes = 0;
+  const CellColours* colours = nullptr;    // by attribute, all 256
+  const std::int8_t* underline = nullptr;  // by attribute: the line painted all foreground, or -1
+  int lines = 0;                           // how many lines to paint, at most glyph_bytes
+  bool nine = false;                       // nine dots wide
+  bool line_graphics = false;  // with nine dots, C0h-DFh repeat their eighth dot in the ninth
+  std::ptrdiff_t twin = 0;     // as in CellLines
+};
+
+// The same cell as CellLines describes it.
+CellLines cell_lines_of(const CellRowSource& row, int column);
+
+// Paints `count` cells of `row` side by side as a CellRowPainter does.
+using CellSourceRowPainter = void (*)(const CellRowSource& row, int count, std::uint8_t* out,
+                                      std::ptrdiff_t advance, std::ptrdiff_t stride);
+
+void paint_source_row_portable(const CellRowSource& row, int count, std::uint8_t* out,
+                               std::ptrdiff_t advance, std::ptrdiff_t stride);
+
+// A painter, the row painters over it and the path they take.
 struct CellPainterChoice {
   CellLinePainter paint;
   CellRowPainter paint_row;
+  CellSourceRowPainter paint_source_row;
   simd::Path path;
 };
 

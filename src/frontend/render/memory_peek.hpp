@@ -2,7 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -32,6 +34,17 @@ inline void read_text_cells(const pc::AddressSpace& memory, std::uint32_t base, 
   const std::span<const std::uint8_t> window = memory.const_span(base, size);
   std::size_t at = 0;
   for (int row = 0; row < rows; ++row) {
+    const std::uint32_t first = start + static_cast<std::uint32_t>(row * stride);
+    const std::uint32_t first_offset = (first * 2) & (size - 1);
+    const auto row_bytes = static_cast<std::uint32_t>(std::max(columns, 0)) * 2;
+    if constexpr (std::endian::native == std::endian::little) {
+      // A row that does not wrap round the window is its bytes as they stand.
+      if (!window.empty() && first_offset + row_bytes <= size) {
+        std::memcpy(cells.data() + at, window.data() + first_offset, row_bytes);
+        at += static_cast<std::size_t>(std::max(columns, 0));
+        continue;
+      }
+    }
     for (int column = 0; column < columns; ++column, ++at) {
       const std::uint32_t cell = start + static_cast<std::uint32_t>(row * stride + column);
       const std::uint32_t offset = (cell * 2) & (size - 1);

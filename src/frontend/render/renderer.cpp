@@ -101,11 +101,20 @@ void Renderer::render_text(TextFrame frame) {
   const bool whole = shown_ != Shown::kText || !same_text_layout(text_, frame) ||
                      picture_.image.width() != frame.width ||
                      picture_.image.height() != frame.height || !picture_.text;
+  // A renderer moved from has handed its kept colours on; it starts afresh.
+  if (!paints_) paints_ = std::make_unique<AttributePaints>();
+  paints_->update(frame);
   if (whole) {
     ensure_image(frame.width, frame.height);
-    paint_text_rows(frame, options_, 0, rows, picture_.image);
+    TextRowPainter painter(frame, options_, picture_.image, *paints_);
+    for (int row = 0; row < rows; ++row)
+      painter.paint(row);
     paint_text_border(frame, picture_.image);
-    picture_.text = text_screen_of(frame);
+    // The text screen of the last frame is filled again in place when it has the same size.
+    if (!picture_.text || picture_.text->columns() != frame.columns ||
+        picture_.text->rows() != frame.rows)
+      picture_.text = TextScreen(frame.columns, frame.rows);
+    fill_text_rows(frame, *paints_, 0, frame.rows, *picture_.text);
     mark(0, frame.height);
   } else {
     std::vector<bool> dirty(static_cast<std::size_t>(std::max(rows, 0)), false);
@@ -118,11 +127,11 @@ void Renderer::render_text(TextFrame frame) {
       }
     }
     if (std::find(dirty.begin(), dirty.end(), true) != dirty.end()) {
-      TextRowPainter painter(frame, options_, picture_.image);
+      TextRowPainter painter(frame, options_, picture_.image, *paints_);
       for (int row = 0; row < rows; ++row) {
         if (!dirty[static_cast<std::size_t>(row)]) continue;
         painter.paint(row);
-        fill_text_rows(frame, row, row + 1, *picture_.text);
+        fill_text_rows(frame, *paints_, row, row + 1, *picture_.text);
         mark(row * row_pixels, std::min((row + 1) * row_pixels, frame.display_height));
       }
     }
@@ -135,8 +144,9 @@ void Renderer::render_planar(PlanarFrame frame) {
   const bool whole = shown_ != Shown::kPlanar || !same_planar_layout(planar_, frame) ||
                      picture_.image.width() != frame.width ||
                      picture_.image.height() != frame.height;
-  // The colour tables are built again only when the palette or the DAC has changed them.
-  if (planar_colours_.rgb != frame.colours || shown_ != Shown::kPlanar) {
+  // The colour tables are built again only when the palette or the DAC has changed them
+  // (the tables as first constructed are those of sixteen black colours).
+  if (planar_colours_.rgb != frame.colours) {
     planar_colours_ = PlanarColours(frame.colours);
   }
   picture_.text.reset();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "frontend/render/attribute_paints.hpp"
 #include "frontend/render/display_hardware.hpp"
 #include "frontend/render/planar_decode.hpp"
 #include "frontend/render/planar_frame.hpp"
@@ -34,7 +36,8 @@ struct LineBand {
 // again. A change of mode, geometry, colours or font paints the whole picture.
 class Renderer {
  public:
-  explicit Renderer(RenderOptions options = {}) : options_(options) {}
+  explicit Renderer(RenderOptions options = {})
+      : options_(options), paints_(std::make_unique<AttributePaints>()) {}
 
   // The screen as it is now.
   const ScreenPicture& render(const DisplayHardware& hardware);
@@ -61,6 +64,8 @@ class Renderer {
   ScreenPicture picture_;
   Shown shown_ = Shown::kNothing;
   TextFrame text_;
+  // The attributes' colours, kept until the frame's colours change.
+  std::unique_ptr<AttributePaints> paints_;
   PlanarFrame planar_;
   PlanarColours planar_colours_;
   std::vector<std::uint32_t> spare_words_;

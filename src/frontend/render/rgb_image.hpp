@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pcscreen::frontend {
@@ -48,6 +49,25 @@ class RgbImage {
   RgbImage(int width, int height, Rgb fill = {});
   // A picture whose pixels are left unset, for a painter that sets every one of them.
   static RgbImage unpainted(int width, int height);
+  // A picture moved from is left empty (0 x 0, no bytes), so that a size read from it never
+  // describes bytes it no longer has.
+  RgbImage(const RgbImage&) = default;
+  RgbImage& operator=(const RgbImage&) = default;
+  RgbImage(RgbImage&& other) noexcept
+      : width_(std::exchange(other.width_, 0)),
+        height_(std::exchange(other.height_, 0)),
+        bytes_(std::move(other.bytes_)) {
+    other.bytes_.clear();
+  }
+  RgbImage& operator=(RgbImage&& other) noexcept {
+    if (this != &other) {
+      width_ = std::exchange(other.width_, 0);
+      height_ = std::exchange(other.height_, 0);
+      bytes_ = std::move(other.bytes_);
+      other.bytes_.clear();
+    }
+    return *this;
+  }
 
   int width() const { return width_; }
   int height() const { return height_; }

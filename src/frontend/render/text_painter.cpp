@@ -5,7 +5,9 @@
 #include <bitset>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
+#include "frontend/render/attribute_paints.hpp"
 #include "frontend/render/cell_lines.hpp"
 
 namespace pcscreen::frontend {
@@ -54,12 +56,6 @@ bool cursor_covers(const TextCursor& cursor, int line) {
   return cursor.wraps && (line >= cursor.first_line || line <= cursor.last_line);
 }
 
-Rgb cursor_colour(const TextFrame& frame, std::uint8_t attribute, const ScreenCell& cell) {
-  if (frame.style == AttributeStyle::kColour) return cell.foreground;
-  // The monochrome cursor shows at the cell's intensity even where the character is hidden.
-  return (attribute & 0x08) != 0 ? frame.mono_intense : frame.mono_normal;
-}
-
 std::uint16_t cell_at(const TextFrame& frame, int column, int row) {
   const std::size_t index =
       static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.columns) +
@@ -88,41 +84,6 @@ class AttributeLooks {
 
 }  // namespace
 
-// How the cells of one attribute are painted: eight dots at a time, each row of dots a mask
-// choosing between the background and the foreground over the dots' 24 bytes.
-struct AttributePaint {
-  CellColours colours;
-  Rgb foreground;
-  Rgb back;
-  Rgb cursor;
-  bool underline = false;
-};
-
-class AttributePaints {
- public:
-  explicit AttributePaints(const TextFrame& frame) : frame_(frame), looks_(frame) {}
-
-  const AttributePaint& of(std::uint8_t attribute) {
-    if (!ready_[attribute]) {
-      const ScreenCell& look = looks_.of(attribute);
-      AttributePaint& paint = paints_[attribute];
-      paint.colours = CellColours(look.foreground, look.background);
-      paint.foreground = look.foreground;
-      paint.back = look.background;
-      paint.cursor = cursor_colour(frame_, attribute, look);
-      paint.underline = look.underline;
-      ready_[attribute] = true;
-    }
-    return paints_[attribute];
-  }
-
- private:
-  const TextFrame& frame_;
-  AttributeLooks looks_;
-  std::array<AttributePaint, 256> paints_;
-  std::bitset<256> ready_;
-};
-
 namespace {
 
 inline void put_rgb(std::uint8_t* at, Rgb colour) {
@@ -132,8 +93,8 @@ inline void put_rgb(std::uint8_t* at, Rgb colour) {
 }
 
 // The dots of one scan line of a cell; bit 8 is the leftmost dot, bit 0 the ninth column.
-unsigned cell_dots(const TextFrame& frame, const TextRowPainter::RowCell& cell, int line) {
-  if (cell.paint->underline && line == frame.underline_line) return 0x1FF;
+unsigned cell_dots(const AttributePaints& paints, const TextRowPainter::RowCell& cell, int line) {
+  if (line == paints.underline(cell.attribute)) return 0x1FF;
   const unsigned dots = line < cell.glyph_lines ? cell.glyph[line] : 0u;
   return (dots << 1) | (cell.ninth_repeats && (dots & 1u) != 0 ? 1u : 0u);
 }
@@ -173,6 +134,33 @@ void fill_text_rows(const TextFrame& frame, int first_row, int end_row, TextScre
   }
 }
 
+void fill_text_rows(const TextFrame& frame, const AttributePaints& paints, int first_row,
+                    int end_row, TextScreen& screen) {
+  const auto columns = static_cast<std::size_t>(std::max(frame.columns, 0));
+  for (int row = std::max(first_row, 0); row < std::min(end_row, frame.rows); ++row) {
+    if (columns == 0) break;
+    const std::size_t start = static_cast<std::size_t>(row) * columns;
+    // Cells past the end of the cells read are blanks.
+    const std::size_t present =
+        frame.cells.size() > start ? std::min(columns, frame.cells.size() - start) : 0;
+    const std::uint16_t* values = frame.cells.data() + (present > 0 ? start : 0);
+    ScreenCell* cells = &screen.at(0, row);
+    // Every cell but the last of the row as one 16-byte copy of its attribute's look, then its
+    // character; each copy runs on into the next cell, which its own copy then fills again.
+    static_assert(std::is_trivially_copyable_v<ScreenCell>);
+    for (std::size_t column = 0; column + 1 < columns; ++column) {
+      const std::uint16_t value = column < present ? values[column] : std::uint16_t{0x0720};
+      std::memcpy(static_cast<void*>(cells + column),
+                  paints.look_bytes(static_cast<std::uint8_t>(value >> 8)), 16);
+      cells[column].code = static_cast<std::uint8_t>(value & 0xFF);
+    }
+    const std::uint16_t last = columns - 1 < present ? values[columns - 1] : std::uint16_t{0x0720};
+    ScreenCell& cell = cells[columns - 1];
+    cell = paints.look(static_cast<std::uint8_t>(last >> 8));
+    cell.code = static_cast<std::uint8_t>(last & 0xFF);
+  }
+}
+
 TextScreen text_screen_of(const TextFrame& frame) {
   TextScreen screen(frame.columns, frame.rows);
   fill_text_rows(frame, 0, frame.rows, screen);
@@ -188,10 +176,19 @@ int painted_text_rows(const TextFrame& frame) {
 
 TextRowPainter::TextRowPainter(const TextFrame& frame, const RenderOptions& options,
                                RgbImage& image)
+    : TextRowPainter(frame, options, image, nullptr) {}
+
+TextRowPainter::TextRowPainter(const TextFrame& frame, const RenderOptions& options,
+                               RgbImage& image, const AttributePaints& paints)
+    : TextRowPainter(frame, options, image, &paints) {}
+
+TextRowPainter::TextRowPainter(const TextFrame& frame, const RenderOptions& options,
+                               RgbImage& image, const AttributePaints* paints)
     : frame_(frame),
       options_(options),
       image_(image),
-      paints_(std::make_unique<AttributePaints>(frame)),
+      own_paints_(paints != nullptr ? nullptr : std::make_unique<AttributePaints>(frame)),
+      paints_(paints != nullptr ? *paints : *own_paints_),
       cells_(static_cast<std::size_t>(std::max(frame.columns, 0))),
       cell_lines_(cells_.size()),
       cell_pixels_(frame.cell_width * frame.dot_width),
@@ -200,14 +197,17 @@ TextRowPainter::TextRowPainter(const TextFrame& frame, const RenderOptions& opti
   const int fitting = cell_pixels_ > 0 ? image.width() / cell_pixels_ : 0;
   whole_cells_ = std::clamp(fitting, 0, frame.columns);
   fast_ = frame.dot_width == 1 && (frame.cell_width == 8 || frame.cell_width == 9);
+  const std::size_t glyph_height = static_cast<std::size_t>(std::max(frame.glyph_height, 0));
+  from_source_ =
+      fast_ && frame.glyph_height >= frame.cell_height && frame.font.size() >= 256 * glyph_height;
   paint_cell_row_ = cell_line_painter().paint_row;
+  paint_source_row_ = cell_line_painter().paint_source_row;
 }
 
 TextRowPainter::~TextRowPainter() = default;
 
 void TextRowPainter::paint(int row) {
   if (row < 0 || row >= rows_ || image_.empty()) return;
-  prepare_cells(row);
   const int row_pixels = frame_.cell_height * frame_.line_repeat;
   const int y0 = row * row_pixels;
   // The cell lines with a scan line inside the display area.
@@ -218,8 +218,16 @@ void TextRowPainter::paint(int row) {
   // A double scan whose second lines all lie in the display area has the whole cells paint
   // both lines of each pair; only the rest of the row is copied.
   const bool twins = fast_ && frame_.line_repeat == 2 && y0 + 2 * lines <= display_height_;
+  const std::size_t row_start = static_cast<std::size_t>(row) * cells_.size();
+  const bool cells_present = frame_.cells.size() >= row_start + cells_.size();
   int column = 0;
-  if (fast_) column = paint_whole_cells(y0, lines, twins);
+  if (from_source_ && cells_present) {
+    column = paint_whole_cells_from_source(row, y0, lines, twins);
+    prepare_cells(row, column);
+  } else {
+    prepare_cells(row, 0);
+    if (fast_) column = paint_whole_cells(y0, lines, twins);
+  }
   for (int line = 0; line < lines; ++line)
     paint_line_from(column, line, image_.row(y0 + line * frame_.line_repeat));
   const bool cursor_row = options_.cursor && frame_.cursor.visible && frame_.cursor.row == row &&
@@ -230,7 +238,7 @@ void TextRowPainter::paint(int row) {
     const int y = y0 + line * frame_.line_repeat;
     std::uint8_t* out = image_.row(y);
     const bool cursor_line = cursor_row && cursor_covers(frame_.cursor, line);
-    if (cursor_line) paint_cursor_line(out);
+    if (cursor_line) paint_cursor_line(row, out);
     const std::size_t from = cursor_line ? 0 : twinned;
     for (int r = 1; r < frame_.line_repeat && y + r < display_height_; ++r)
       std::memcpy(image_.row(y + r) + from, out + from, image_.row_bytes() - from);
@@ -254,56 +262,66 @@ int TextRowPainter::paint_whole_cells(int y0, int lines, bool twins) {
   return whole_cells_;
 }
 
-void TextRowPainter::prepare_cells(int row) {
+int TextRowPainter::paint_whole_cells_from_source(int row, int y0, int lines, bool twins) {
+  CellRowSource source;
+  source.cells = frame_.cells.data() + static_cast<std::size_t>(row) * cells_.size();
+  source.font = frame_.font.data();
+  source.glyph_bytes = frame_.glyph_height;
+  source.colours = paints_.colours();
+  source.underline = paints_.underlines();
+  source.lines = lines;
+  source.nine = frame_.cell_width == 9;
+  source.line_graphics = frame_.line_graphics;
+  source.twin = twins ? static_cast<std::ptrdiff_t>(image_.row_bytes()) : 0;
+  const std::ptrdiff_t stride =
+      static_cast<std::ptrdiff_t>(image_.row_bytes()) * frame_.line_repeat;
+  paint_source_row_(source, whole_cells_, image_.row(y0), frame_.cell_width == 9 ? 27 : 24, stride);
+  return whole_cells_;
+}
+
+TextRowPainter::RowCell TextRowPainter::cell_of(std::uint16_t value) const {
   const std::size_t glyph_height = static_cast<std::size_t>(std::max(frame_.glyph_height, 0));
-  const bool nine = frame_.cell_width == 9 && frame_.line_graphics;
-  const bool nine_dots = frame_.cell_width == 9;
-  const std::uint8_t* font = frame_.font.data();
   const std::size_t font_bytes = frame_.font.size();
-  // A font with all 256 glyphs (every real one) needs no check of where a glyph ends.
-  const bool whole_font = font_bytes >= 256 * glyph_height;
-  const auto glyph_lines = static_cast<int>(glyph_height);
-  const int underline_line = frame_.underline_line;
-  // The stores below go through pointers the compiler cannot tell from the vectors' own, so
-  // the sizes and starts are read once.
+  const auto code = static_cast<std::uint8_t>(value & 0xFF);
+  const std::size_t first = std::size_t{code} * glyph_height;
+  RowCell cell;
+  cell.glyph = frame_.font.data() + std::min(first, font_bytes);
+  cell.glyph_lines =
+      first >= font_bytes ? 0 : static_cast<int>(std::min(glyph_height, font_bytes - first));
+  cell.ninth_repeats = frame_.cell_width == 9 && frame_.line_graphics && is_line_character(code);
+  cell.attribute = static_cast<std::uint8_t>(value >> 8);
+  return cell;
+}
+
+void TextRowPainter::prepare_cells(int row, int first_column) {
+  const bool nine_dots = frame_.cell_width == 9;
   const std::size_t columns = cells_.size();
-  RowCell* row_cells = cells_.data();
-  CellLines* row_lines = cell_lines_.data();
-  AttributePaints& paints = *paints_;
   const std::size_t row_start = static_cast<std::size_t>(row) * columns;
   const std::size_t present =
       frame_.cells.size() > row_start ? std::min(columns, frame_.cells.size() - row_start) : 0;
   const std::uint16_t* values = frame_.cells.data() + (present > 0 ? row_start : 0);
-  for (std::size_t column = 0; column < columns; ++column) {
+  for (std::size_t column = static_cast<std::size_t>(std::max(first_column, 0)); column < columns;
+       ++column) {
     // Cells past the end of the cells read are blanks.
     const std::uint16_t value = column < present ? values[column] : std::uint16_t{0x0720};
-    const auto code = static_cast<std::uint8_t>(value & 0xFF);
-    const std::size_t first = std::size_t{code} * glyph_height;
-    const std::uint8_t* glyph = font + first;
-    int lines_held = glyph_lines;
-    if (!whole_font) {
-      glyph = font + std::min(first, font_bytes);
-      lines_held =
-          first >= font_bytes ? 0 : static_cast<int>(std::min(glyph_height, font_bytes - first));
-    }
-    const bool ninth_repeats = nine && is_line_character(code);
-    const AttributePaint& paint = paints.of(static_cast<std::uint8_t>(value >> 8));
-    row_cells[column] = {glyph, lines_held, ninth_repeats, &paint};
-    CellLines& lines = row_lines[column];
-    lines.glyph = glyph;
-    lines.glyph_lines = lines_held;
+    const RowCell cell = cell_of(value);
+    cells_[column] = cell;
+    CellLines& lines = cell_lines_[column];
+    lines.glyph = cell.glyph;
+    lines.glyph_lines = cell.glyph_lines;
     lines.nine = nine_dots;
-    lines.ninth_repeats = ninth_repeats;
-    lines.underline = paint.underline ? underline_line : -1;
-    lines.colours = &paint.colours;
+    lines.ninth_repeats = cell.ninth_repeats;
+    lines.underline = paints_.underline(cell.attribute);
+    lines.colours = &paints_.colours(cell.attribute);
   }
 }
 
 void TextRowPainter::paint_line_from(int column, int line, std::uint8_t* row) const {
   for (; column < frame_.columns && column * cell_pixels_ < image_.width(); ++column) {
     const RowCell& cell = cells_[static_cast<std::size_t>(column)];
-    put_cell_line_dot_by_dot(frame_, cell_dots(frame_, cell, line), cell.paint->foreground,
-                             cell.paint->back, column * cell_pixels_, image_.width(), row);
+    const ScreenCell& look = paints_.look(cell.attribute);
+    put_cell_line_dot_by_dot(frame_, cell_dots(paints_, cell, line), look.foreground,
+                             look.background, column * cell_pixels_, image_.width(), row);
   }
   // What the cells leave free at the right is border.
   const int cells_end = std::clamp(frame_.columns * cell_pixels_, 0, image_.width());
@@ -311,10 +329,11 @@ void TextRowPainter::paint_line_from(int column, int line, std::uint8_t* row) co
     put_rgb(row + 3 * x, frame_.border);
 }
 
-void TextRowPainter::paint_cursor_line(std::uint8_t* row) const {
-  const RowCell& cell = cells_[static_cast<std::size_t>(frame_.cursor.column)];
-  put_cell_line_dot_by_dot(frame_, 0x1FF, cell.paint->cursor, cell.paint->cursor,
-                           frame_.cursor.column * cell_pixels_, image_.width(), row);
+void TextRowPainter::paint_cursor_line(int row, std::uint8_t* out) const {
+  const Rgb colour =
+      paints_.cursor(static_cast<std::uint8_t>(cell_at(frame_, frame_.cursor.column, row) >> 8));
+  put_cell_line_dot_by_dot(frame_, 0x1FF, colour, colour, frame_.cursor.column * cell_pixels_,
+                           image_.width(), out);
 }
 
 void paint_text_rows(const TextFrame& frame, const RenderOptions& options, int first_row,

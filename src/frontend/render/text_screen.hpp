@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "frontend/render/rgb_image.hpp"
@@ -25,6 +26,24 @@ class TextScreen {
  public:
   TextScreen() = default;
   TextScreen(int columns, int rows) : columns_(columns), rows_(rows), cells_(size(columns, rows)) {}
+  // A screen moved from is left 0 x 0, so that its size never describes cells it no longer has.
+  TextScreen(const TextScreen&) = default;
+  TextScreen& operator=(const TextScreen&) = default;
+  TextScreen(TextScreen&& other) noexcept
+      : columns_(std::exchange(other.columns_, 0)),
+        rows_(std::exchange(other.rows_, 0)),
+        cells_(std::move(other.cells_)) {
+    other.cells_.clear();
+  }
+  TextScreen& operator=(TextScreen&& other) noexcept {
+    if (this != &other) {
+      columns_ = std::exchange(other.columns_, 0);
+      rows_ = std::exchange(other.rows_, 0);
+      cells_ = std::move(other.cells_);
+      other.cells_.clear();
+    }
+    return *this;
+  }
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }

@@ -54,12 +54,14 @@ test('the page loads: its first canvas is the 2D picture, sharp, and nothing fai
 const STILLS = [];
 for (const app of ['demo', 'testcard'])
   for (const adapter of ['vga', 'ega', 'cga', 'mda']) STILLS.push({ app, adapter });
+// The graphics test card: mode 12h, the plane decoder's picture.
+STILLS.push({ app: 'testcard', adapter: 'vga', options: 'G', flags: ['--graphics'] });
 
 test('the first frame of the demo and test card is the native PNG, pixel for pixel', async () => {
-  for (const { app, adapter } of STILLS) {
-    const name = `${app}-${adapter}.png`;
-    runNative([app, '--adapter', adapter, '--png', join(native, name)], native);
-    const { page } = await openPage(`?app=${app}&adapter=${adapter}`);
+  for (const { app, adapter, options = '', flags = [] } of STILLS) {
+    const name = `${app}-${adapter}${options}.png`;
+    runNative([app, '--adapter', adapter, ...flags, '--png', join(native, name)], native);
+    const { page } = await openPage(`?app=${app}&adapter=${adapter}${options ? `&options=${options}` : ''}`);
     const result = await page.evaluate(async (url) => {
       const blob = await (await fetch(url)).blob();
       const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
@@ -73,8 +75,8 @@ test('the first frame of the demo and test card is the native PNG, pixel for pix
       return { want: [bitmap.width, bitmap.height], got: [canvas.width, canvas.height], differing,
         length: want.length === got.length };
     }, `/native/${name}`);
-    assert.deepEqual(result.got, result.want, `${app} on ${adapter}: size`);
-    assert.equal(result.differing, 0, `${app} on ${adapter}: differing bytes`);
+    assert.deepEqual(result.got, result.want, `${app} ${options} on ${adapter}: size`);
+    assert.equal(result.differing, 0, `${app} ${options} on ${adapter}: differing bytes`);
     await page.close();
   }
 });
