@@ -44,7 +44,7 @@ const MODIFIERS = {
 };
 
 // One key of the user's keyboard: `key` is what the layout gives, `code` the key's place;
-// `with` the modifiers held down around it, pressed and let go in order as a person does.
+// `held` the modifiers down around it, pressed and let go in order as a person does.
 async function stroke(cdp, key, code, ...held) {
   const modifierKeys = held.flatMap((name) => MODIFIERS[name]);
   let bits = 0;
