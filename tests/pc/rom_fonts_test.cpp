@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 
 #include <gtest/gtest.h>
 

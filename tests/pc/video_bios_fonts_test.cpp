@@ -5,7 +5,7 @@
 #include <span>
 
 #include "pc/core/machine.hpp"
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 #include "pc_test_calls.hpp"
 
 namespace pcscreen::pc {

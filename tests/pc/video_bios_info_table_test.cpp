@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pc/core/machine.hpp"
-#include "pc/video/video_rom.hpp"
+#include "pc/video/bios/video_rom.hpp"
 #include "pc_test_calls.hpp"
 
 // The video BIOS's fonts and what it tells about itself, on each adapter family: the font

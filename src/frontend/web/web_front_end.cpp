@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "frontend/render/cp437.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/frame_reader.hpp"
-#include "frontend/render/screen_dump.hpp"
-#include "frontend/render/text_dump.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/frames/frame_reader.hpp"
+#include "frontend/render/output/screen_dump.hpp"
+#include "frontend/render/output/text_dump.hpp"
 #include "frontend/window/sdl_scancode_map.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/mouse/mouse_driver.hpp"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/render/cp437.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "host/session.hpp"
 
