@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pc/core/machine.hpp"
-#include "pc_test_calls.hpp"
+#include "pc/pc_test_calls.hpp"
 
 // 06h/07h in mode 12h: the window is in character cells of 8 x 16 pixels, the pixels of all
 // four planes move and the rows left behind take colour BH.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pc/core/machine.hpp"
-#include "pc_test_calls.hpp"
+#include "pc/pc_test_calls.hpp"
 
 // Which adapter families' firmware acts on each call beyond 0Fh, and that the others leave it
 // alone: the MDA, Hercules and CGA BIOS knows 00h-0Fh; the EGA adds 10h (palette registers,

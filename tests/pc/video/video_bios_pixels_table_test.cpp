@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pc/core/machine.hpp"
-#include "pc_test_calls.hpp"
+#include "pc/pc_test_calls.hpp"
 
 // INT 10h 0Ch (write a pixel) and 0Dh (read one) in the planar mode 12h: the colour lands in all
 // four planes at the pixel's bit, bit 7 of the colour XORs it on, the byte's other seven pixels

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pc/core/machine.hpp"
+#include "pc/pc_test_calls.hpp"
 #include "pc/video/bios/video_rom.hpp"
-#include "pc_test_calls.hpp"
 
 // The video BIOS's fonts and what it tells about itself, on each adapter family: the font
 // vector of 1122h-1124h, the pointers of 1130h, the static functionality table against the

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pc/core/machine.hpp"
-#include "pc_test_calls.hpp"
+#include "pc/pc_test_calls.hpp"
 
 // INT 10h 13h in the text modes: CX characters from ES:BP at row DH, column DL of page BH, with
 // attribute BL (AL 0, 1) or each character's own (AL 2, 3); BEL, BS, LF and CR act as the

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pc/core/machine.hpp"
-#include "pc_test_calls.hpp"
+#include "pc/pc_test_calls.hpp"
 
 // What interrupt 10h answers and changes on each adapter family, including what it refuses:
 // page selection, mode sets, the alternate-select subfunctions and the video state calls.

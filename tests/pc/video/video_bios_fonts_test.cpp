@@ -5,8 +5,8 @@
 #include <span>
 
 #include "pc/core/machine.hpp"
+#include "pc/pc_test_calls.hpp"
 #include "pc/video/bios/rom_fonts.hpp"
-#include "pc_test_calls.hpp"
 
 namespace pcscreen::pc {
 namespace {

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/vga_test_fixture.hpp"
+#include "pc/video/vga_test_fixture.hpp"
 
 namespace pcscreen::pc {
 namespace {

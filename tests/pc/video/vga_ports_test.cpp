@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/vga_test_fixture.hpp"
+#include "pc/video/vga_test_fixture.hpp"
 
 namespace pcscreen::pc {
 namespace {

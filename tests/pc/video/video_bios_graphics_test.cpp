@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "pc/core/machine.hpp"
-#include "pc_test_calls.hpp"
+#include "pc/pc_test_calls.hpp"
 
 namespace pcscreen::pc {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "pc/core/machine.hpp"
+#include "pc/pc_test_calls.hpp"
 #include "pc/video/bios/rom_fonts.hpp"
-#include "pc_test_calls.hpp"
 
 // 09h, 0Ah and 0Eh in mode 12h draw the 8 x 16 glyph into the planes in the colour BL.
 namespace pcscreen::pc {
