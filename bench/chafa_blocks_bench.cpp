@@ -29,7 +29,7 @@
 
 #include "apps/edit/edit_app.hpp"
 #include "frontend/cli/test_card.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/terminal/output/block_picture.hpp"
 #include "frontend/terminal/output/terminal_encoder.hpp"

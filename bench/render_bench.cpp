@@ -10,9 +10,9 @@
 
 #include "floor_pairing.hpp"
 #include "frontend/cli/test_card.hpp"
-#include "frontend/render/cell_lines.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/planar_decode.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/paint/cell_lines.hpp"
+#include "frontend/render/paint/planar_decode.hpp"
 #include "frontend/render/renderer.hpp"
 #include "pc/core/machine.hpp"
 #include "platform/regs.hpp"

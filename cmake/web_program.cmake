@@ -31,4 +31,18 @@ function(pcscreen_add_web_program target)
     "--extern-pre-js=${PROJECT_SOURCE_DIR}/src/frontend/web/node_shim.js"
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
     "-sEXPORTED_RUNTIME_METHODS=${PCSCREEN_WEB_RUNTIME_METHODS}")
+  pcscreen_web_shrink(${target})
+endfunction()
+
+# The module's code shrunk once more after the link: binaryen's size optimisation over the whole
+# linked module, after the exceptions' and Asyncify's instrumentation, takes a tenth off the
+# module without slowing its frames (docs/PERFORMANCE.md). The features are those the module is
+# built with: a new one in the module fails the step instead of passing unchecked.
+find_program(PCSCREEN_WASM_OPT wasm-opt REQUIRED)
+function(pcscreen_web_shrink target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${PCSCREEN_WASM_OPT} -Oz --mvp-features --enable-simd --enable-sign-ext
+            --enable-mutable-globals $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
+            -o $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
+    VERBATIM)
 endfunction()

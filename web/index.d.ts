@@ -45,6 +45,8 @@ export interface HeadlessRun {
   script?: string;
 }
 
+export type KeyMode = 'layout' | 'physical';
+
 export interface LiveSetup {
   adapter?: AdapterName;
   rows?: number;
@@ -52,6 +54,13 @@ export interface LiveSetup {
   file?: FileInput | null;
   aspect?: boolean;
   reserveHeight?: () => number;
+  /**
+   * How keys reach the PC: 'layout' (the default) types the character each key shows on the
+   * user's keyboard layout and sends the other keys (F-keys, arrows, Ctrl and Alt shortcuts,
+   * the keypad) as scan codes; 'physical' sends every key as the scan code of the US key at its
+   * place.
+   */
+  keys?: KeyMode;
 }
 
 export interface LiveRun {
@@ -112,6 +121,13 @@ export interface ProgramSetup {
   strictHost?: boolean;
   aspect?: boolean;
   reserveHeight?: () => number;
+  /**
+   * How keys reach the PC: 'layout' (the default) types the character each key shows on the
+   * user's keyboard layout and sends the other keys (F-keys, arrows, Ctrl and Alt shortcuts,
+   * the keypad) as scan codes; 'physical' sends every key as the scan code of the US key at its
+   * place.
+   */
+  keys?: KeyMode;
 }
 
 export declare function loadPcscreen(): Promise<unknown>;
@@ -120,4 +136,4 @@ export declare function runHeadless(run?: HeadlessRun): Promise<{ text: string; 
 export declare function run(canvas: HTMLCanvasElement, app: AppName, setup?: LiveSetup): Promise<LiveRun>;
 export declare function run(canvas: HTMLCanvasElement, program: Program, setup?: ProgramSetup): Promise<LiveRun>;
 export declare function run(canvas: HTMLCanvasElement, compiled: CompiledProgram,
-  setup?: Pick<LiveSetup, 'aspect' | 'reserveHeight'>): Promise<LiveRun>;
+  setup?: Pick<LiveSetup, 'aspect' | 'reserveHeight' | 'keys'>): Promise<LiveRun>;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page: what runs and on which PC, from the controls and the URL (?app=edit&adapter=ega&
-// rows=43&options=G), the editor's files from and back to the computer, sound and full screen.
+// rows=43&options=G&keys=physical), the editor's files from and back to the computer, sound and
+// full screen.
 import { fileState, fileTime } from './lib/files.js';
 import { run } from './lib/live.js';
 import { EVENT } from './lib/page_bridge.js';
@@ -20,12 +21,14 @@ function fromUrl() {
     if (value !== null) control.value = value;
   }
   $('aspect').checked = query.get('aspect') === '1';
+  $('keys').value = query.get('keys') === 'physical' ? 'physical' : 'layout';
 }
 
 function toUrl() {
   const query = new URLSearchParams();
   for (const [name, control] of Object.entries(controls)) if (control.value) query.set(name, control.value);
   if ($('aspect').checked) query.set('aspect', '1');
+  if ($('keys').value === 'physical') query.set('keys', 'physical');
   history.replaceState(null, '', `?${query}`);
 }
 
@@ -71,7 +74,7 @@ async function start() {
   try {
     state.live = await run(canvas, app, {
       adapter: controls.adapter.value, rows: Number(controls.rows.value), options: controls.options.value,
-      file: state.file, aspect: $('aspect').checked, speaker,
+      file: state.file, aspect: $('aspect').checked, speaker, keys: $('keys').value,
       reserveHeight: () => document.querySelector('header').offsetHeight + document.querySelector('footer').offsetHeight,
     });
     state.savedTime = fileState(state.live.module, state.live.path || '/none')?.time || 0;
@@ -130,6 +133,12 @@ for (const control of [...Object.values(controls), $('aspect')]) {
   control.addEventListener('change', () => { if (mayReplaceTheRun()) start(); });
 }
 $('aspect').addEventListener('change', () => state.live?.view.setAspect($('aspect').checked));
+// The way keys go changes for the run on the page as it is: nothing restarts.
+$('keys').addEventListener('change', () => {
+  state.live?.view.setKeys($('keys').value);
+  toUrl();
+  canvas.focus();
+});
 $('fullscreen').addEventListener('click', () => state.live?.view.fullScreen());
 $('mute').addEventListener('click', () => {
   speaker.setMuted(!speaker.muted);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend/cli/test_card.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"

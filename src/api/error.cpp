@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "api/session_impl.hpp"
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/output/png_io.hpp"
 #include "frontend/window/window_front_end.hpp"
 #include "host/host_errors.hpp"
 #include "live/input_recording.hpp"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "api/session_impl.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/output/png_io.hpp"
+#include "frontend/render/output/text_dump.hpp"
 #include "frontend/render/recovery/screen_text.hpp"
-#include "frontend/render/text_dump.hpp"
 
 namespace pcscreen {
 

@@ -11,7 +11,7 @@
 
 #include "cli_run.hpp"
 #include "frontend/cli/cli_app.hpp"
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/output/png_io.hpp"
 
 namespace pcscreen::frontend {
 namespace {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/render/attribute_paints.hpp"
+#include "frontend/render/paint/attribute_paints.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "frontend/render/text_painter.hpp"
+#include "frontend/render/paint/text_painter.hpp"
 
 namespace pcscreen::frontend {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/render/cell_lines.hpp"
+#include "frontend/render/paint/cell_lines.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "frontend/cli/demo_run.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/output/png_io.hpp"
 #include "frontend/render/renderer.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"

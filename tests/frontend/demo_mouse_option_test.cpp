@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/cli/demo_run.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "host/session.hpp"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "frontend/cli/demo_screen.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/output/text_dump.hpp"
 #include "frontend/render/recovery/screen_text.hpp"
 #include "frontend/render/renderer.hpp"
-#include "frontend/render/text_dump.hpp"
 #include "host/session.hpp"
 
 namespace pcscreen::frontend {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/render/display_rows.hpp"
+#include "frontend/render/frames/display_rows.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "frontend/cli/test_card.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/output/png_io.hpp"
 #include "frontend/render/renderer.hpp"
 #include "pc/core/machine.hpp"
 

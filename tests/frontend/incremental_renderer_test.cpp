@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/cli/test_card.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/video/vga.hpp"

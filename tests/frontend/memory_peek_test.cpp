@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/render/memory_peek.hpp"
+#include "frontend/render/frames/memory_peek.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/render/planar_decode.hpp"
+#include "frontend/render/paint/planar_decode.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/output/png_io.hpp"
 
 #include <gtest/gtest.h>
 

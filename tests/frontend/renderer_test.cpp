@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "pc/core/machine.hpp"
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 #include "pc/video/vga.hpp"
 #include "platform/regs.hpp"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/render/text_dump.hpp"
+#include "frontend/render/output/text_dump.hpp"
 
 #include <gtest/gtest.h>
 

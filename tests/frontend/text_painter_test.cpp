@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/render/text_painter.hpp"
+#include "frontend/render/paint/text_painter.hpp"
 
 #include <gtest/gtest.h>
 

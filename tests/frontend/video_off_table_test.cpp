@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "pc/core/machine.hpp"
 

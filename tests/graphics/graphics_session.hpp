@@ -13,7 +13,7 @@
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/core/machine_config.hpp"
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 #include "pc/video/vga.hpp"
 #include "state/screen_info.hpp"
 

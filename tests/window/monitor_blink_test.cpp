@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/output/screen_dump.hpp"
 #include "frontend/render/renderer.hpp"
-#include "frontend/render/screen_dump.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/core/machine_config.hpp"

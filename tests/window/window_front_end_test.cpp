@@ -14,8 +14,8 @@
 #include <sstream>
 #include <vector>
 
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/output/png_io.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/window/live_window.hpp"
 #include "host/session.hpp"

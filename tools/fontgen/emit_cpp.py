@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""Writes the glyph tables as the C++ source src/pc/video/rom_font_data.cpp."""
+"""Writes the glyph tables as the C++ source src/pc/video/bios/rom_font_data.cpp."""
 
 import cp437
 
@@ -19,7 +19,7 @@ _HEADER = """\
 #include <array>
 #include <cstdint>
 
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 
 namespace pcscreen::pc::rom_font_data {
 

@@ -6,7 +6,7 @@ Each glyph comes from one of three places, in this order:
 1. B0h-DFh (shades, lines, blocks) are drawn from their geometry by boxdraw.py.
 2. handdrawn/font<height>.txt supplies the glyphs the console font lacks or draws wrongly.
 3. Every other glyph is the console font's glyph for the code's Unicode character (cp437.py).
-The result is written to src/pc/video/rom_font_data.cpp; --check only compares. See README.md.
+The result is written to src/pc/video/bios/rom_font_data.cpp; --check only compares. See README.md.
 """
 
 import argparse
@@ -24,7 +24,7 @@ import psf  # noqa: E402
 HEIGHTS = (8, 14, 16)
 TOOL_DIR = pathlib.Path(__file__).resolve().parent
 REPO_ROOT = TOOL_DIR.parent.parent
-OUTPUT = REPO_ROOT / "src" / "pc" / "video" / "rom_font_data.cpp"
+OUTPUT = REPO_ROOT / "src" / "pc" / "video" / "bios" / "rom_font_data.cpp"
 HANDDRAWN_DIR = TOOL_DIR / "handdrawn"
 CONSOLE_FONT_DIR = pathlib.Path("/usr/share/consolefonts")
 CONSOLE_FONT_NAMES = {height: f"Uni2-VGA{height}.psf.gz" for height in HEIGHTS}

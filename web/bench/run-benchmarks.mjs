@@ -5,7 +5,6 @@
 // wasm against their floors, a key press to the canvas update, and the processor time of an
 // idle page with the cursor blinking. Needs the web preset built and staged.
 // Usage: node bench/run-benchmarks.mjs [BUILD_DIR]   (default ../build/web)
-import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -32,17 +31,26 @@ try {
   }
   figures.firstFrameMs = { median: median(loads), min: Math.min(...loads), max: Math.max(...loads) };
 
-  // What the page sends.
+  // What the page sends: every response of a page that runs the editor, as the browser
+  // fetched it (so that a module the page comes to load is counted without a list to keep).
   const sent = {};
-  for (const file of ['dist/pcscreen.wasm', 'dist/pcscreen.mjs', 'index.html', 'page.js', 'lib/live.js',
-    'lib/page_bridge.js', 'lib/screen_view.js', 'lib/speaker.js', 'lib/files.js', 'lib/module.js',
-    'lib/usb_usages.js']) {
-    const bytes = readFileSync(join(web, file));
-    sent[file] = { bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  {
+    const page = await browser.browser.newPage();
+    const bodies = [];
+    page.on('response', (response) => bodies.push(response.buffer().then(
+      (bytes) => { sent[new URL(response.url()).pathname.slice(1) || 'index.html'] = bytes; }, () => {})));
+    await page.goto(`${browser.base}?app=edit`);
+    await page.waitForFunction(() => window.pcscreenPage?.live?.view.draws > 0, { timeout: 20000 });
+    await Promise.all(bodies);
+    await page.close();
   }
+  for (const [file, bytes] of Object.entries(sent))
+    sent[file] = { bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
   const total = (key, filter) => Object.entries(sent).filter(filter).reduce((n, [, v]) => n + v[key], 0);
   const module = ([name]) => name.startsWith('dist/');
-  figures.size = { wasmAndJs: total('bytes', module), wasmAndJsGzip: total('gzip', module),
+  const code = ([name]) => /\.(m?js|wasm)$/.test(name);
+  figures.size = { wasmAndJs: total('bytes', code), wasmAndJsGzip: total('gzip', code),
+    module: total('bytes', module), moduleGzip: total('gzip', module),
     page: total('bytes', () => true), pageGzip: total('gzip', () => true), files: sent };
 
   // The render and repaint cases against their floors, in wasm, in one page.

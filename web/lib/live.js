@@ -5,10 +5,14 @@
 import { placeFile } from './files.js';
 import { loadPcscreen } from './module.js';
 import { EVENT, PageBridge } from './page_bridge.js';
-import { ScreenView } from './screen_view.js';
+import { KEY_MODES, ScreenView } from './screen_view.js';
 import { Speaker } from './speaker.js';
 
 export const APPS = Object.freeze(['demo', 'testcard', 'keys', 'edit']);
+
+function checkKeys(keys) {
+  if (!KEY_MODES.includes(keys)) throw new TypeError(`run: keys is one of ${KEY_MODES.join(', ')}`);
+}
 
 let current = null;  // the module runs one live set-up at a time
 
@@ -16,6 +20,7 @@ let current = null;  // the module runs one live set-up at a time
 // `canvas`, in place of the run before.
 async function runProgram(canvas, program, setup) {
   if (!Number.isInteger(setup.rows ?? 25)) throw new TypeError('run: rows must be a whole number');
+  checkKeys(setup.keys ?? 'layout');
   if (current) await current.stop();
   // Loaded when first asked for: the page of the built-in applications needs neither.
   const handle = typeof program === 'function'
@@ -34,7 +39,8 @@ async function runProgram(canvas, program, setup) {
 // function of a live session (lib/live_program.js), or a program compiled against the library,
 // {module, name, args} (lib/live_compiled.js). setup: {adapter, rows, options, file:
 // {name, bytes} for the editor, aspect, speaker, reserveHeight: a function giving the CSS
-// pixels to leave below the picture; a program's mouseButtons}. Gives the run: `done`
+// pixels to leave below the picture; keys: 'layout' or 'physical' (lib/screen_view.js); a
+// program's mouseButtons}. Gives the run: `done`
 // resolves with the exit status (or rejects with why it could not start, or what the program
 // threw), stop() ends it.
 export async function run(canvas, app, setup = {}) {
@@ -45,12 +51,14 @@ export async function run(canvas, app, setup = {}) {
   }
   if (!canvas || typeof canvas.getContext !== 'function') throw new TypeError('run: a canvas is needed');
   if (program) return runProgram(canvas, app, setup);
-  const { adapter = 'vga', rows = 25, options = '', file = null, aspect = false, reserveHeight } = setup;
+  const { adapter = 'vga', rows = 25, options = '', file = null, aspect = false, reserveHeight,
+    keys = 'layout' } = setup;
   if (!Number.isInteger(rows)) throw new TypeError('run: rows must be a whole number');
+  checkKeys(keys);
   const m = await loadPcscreen();
   if (current) await current.stop();
   const bridge = new PageBridge(m);
-  const view = new ScreenView(canvas, bridge, { aspect, reserveHeight });
+  const view = new ScreenView(canvas, bridge, { aspect, reserveHeight, keys });
   const speaker = setup.speaker || new Speaker();
   bridge.onTone = (frequency, seconds) => speaker.tone(frequency, seconds);
   const path = app === 'edit' ? placeFile(m, file || { name: 'untitled.txt', bytes: null }) : '';

@@ -22,8 +22,9 @@ function placeArguments(m, args) {
 }
 
 // Starts `compiled` = {module: the module's factory (its .mjs's default export), name, args,
-// settings: what the factory takes, as {print, wasmBinary}} on `canvas`. setup: {aspect, speaker, reserveHeight}. Gives the run, as run()
-// does for an application: `done` resolves with main's status.
+// settings: what the factory takes, as {print, wasmBinary}} on `canvas`. setup: {aspect,
+// speaker, reserveHeight, keys}. Gives the run, as run() does for an application: `done`
+// resolves with main's status.
 export async function startCompiled(canvas, compiled, setup = {}) {
   const { module: factory, name = 'program', args = [], settings = {} } = compiled;
   if (typeof factory !== 'function') throw new TypeError('run: a compiled program is {module: the factory its .mjs exports, args}');
@@ -32,7 +33,8 @@ export async function startCompiled(canvas, compiled, setup = {}) {
   const m = await factory({ ...settings });
   if (typeof m._main !== 'function') throw new TypeError(`run: the module of ${name} has no main() to run`);
   const bridge = new PageBridge(m);
-  const view = new ScreenView(canvas, bridge, { aspect: setup.aspect, reserveHeight: setup.reserveHeight });
+  const view = new ScreenView(canvas, bridge, { aspect: setup.aspect, reserveHeight: setup.reserveHeight,
+    keys: setup.keys ?? 'layout' });
   const speaker = setup.speaker || new Speaker();
   bridge.onTone = (frequency, seconds) => speaker.tone(frequency, seconds);
   m.page = bridge;

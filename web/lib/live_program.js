@@ -25,10 +25,10 @@ function describe(error) {
 }
 
 // Starts `program` on a new session live on `canvas`. setup: {adapter, rows, mouseButtons,
-// strictHost, aspect, speaker, reserveHeight}. Gives the run, as run() does for an application.
+// strictHost, aspect, speaker, reserveHeight, keys}. Gives the run, as run() does for an application.
 export async function startProgram(m, canvas, program, setup = {}) {
   const { adapter = 'vga', rows = 25, mouseButtons = 3, strictHost = false, aspect = false,
-    reserveHeight } = setup;
+    reserveHeight, keys = 'layout' } = setup;
   const bridge = new PageBridge(m);
   bridge.mayWait = false;
   let waiting = null;  // the call the module is suspended in: {name, promise}
@@ -64,7 +64,7 @@ export async function startProgram(m, canvas, program, setup = {}) {
     destroy();
     throw new Error(`run: ${reason}`);
   }
-  const view = new ScreenView(canvas, bridge, { aspect, reserveHeight });
+  const view = new ScreenView(canvas, bridge, { aspect, reserveHeight, keys });
   const speaker = setup.speaker || new Speaker();
   bridge.onTone = (frequency, seconds) => speaker.tone(frequency, seconds);
 

@@ -4,7 +4,7 @@
 // PageEventKind values of src/frontend/web/web_front_end.hpp.
 
 export const EVENT = Object.freeze({
-  key: 1, mouseMove: 2, button: 3, wheel: 4, text: 5, keyName: 6, releaseAll: 7, stop: 8,
+  key: 1, mouseMove: 2, button: 3, wheel: 4, text: 5, keyName: 6, releaseAll: 7, stop: 8, character: 9,
 });
 
 // The text buffer the wasm side gives each event: a longer paste goes in several pieces.

@@ -3,8 +3,15 @@
 // pixels that fits the canvas's container (or the 4:3 shape of the tube), drawn on the next
 // animation frame after a change and only then; the canvas's keys, mouse and pastes as the
 // PC's input.
+import { layoutAction } from './layout_keys.js';
 import { EVENT } from './page_bridge.js';
 import { usbUsage } from './usb_usages.js';
+
+// How keys reach the PC: 'layout' types the character each key shows on the user's layout
+// (the other keys go as scan codes); 'physical' sends every key as the scan code of the US key
+// at its place.
+export const KEY_MODES = Object.freeze(['layout', 'physical']);
+const isModifier = (usage) => usage >= 0xe0;
 
 // Keys the browser keeps for itself unless the page asks for them in full screen.
 const LOCKED_KEYS = ['Escape', 'KeyW', 'KeyN', 'KeyT', 'Tab'];
@@ -19,8 +26,11 @@ export function fitPicture(width, height, room, ratio = 1, aspect = false) {
 }
 
 export class ScreenView {
-  constructor(canvas, bridge, { aspect = false, reserveHeight = () => 0 } = {}) {
+  constructor(canvas, bridge, { aspect = false, reserveHeight = () => 0, keys = 'layout' } = {}) {
     this.canvas = canvas;
+    this.setKeys(keys);
+    // The modifier keys the PC has down.
+    this.modifiersDown = new Set();
     this.reserveHeight = reserveHeight;
     this.bridge = bridge;
     this.aspect = aspect;
@@ -34,7 +44,10 @@ export class ScreenView {
     this.listeners = [];
     this.listen(canvas, 'keydown', (e) => this.key(e, true));
     this.listen(canvas, 'keyup', (e) => this.key(e, false));
-    this.listen(canvas, 'blur', () => bridge.push(EVENT.releaseAll));
+    this.listen(canvas, 'blur', () => {
+      this.modifiersDown.clear();
+      bridge.push(EVENT.releaseAll);
+    });
     this.listen(canvas, 'pointermove', (e) => this.pointer(e));
     this.listen(canvas, 'pointerdown', (e) => { canvas.focus(); this.pointer(e); this.button(e, true); });
     this.listen(canvas, 'pointerup', (e) => { this.pointer(e); this.button(e, false); });
@@ -133,12 +146,43 @@ export class ScreenView {
     this.fit();
   }
 
+  setKeys(keys) {
+    if (!KEY_MODES.includes(keys)) throw new TypeError(`keys is one of ${KEY_MODES.join(', ')}`);
+    this.keys = keys;
+  }
+
   key(e, down) {
+    if (down && this.keys === 'layout') {
+      // AltGr only chooses the characters of the keys pressed with it: the PC never sees it.
+      const action = e.key === 'AltGraph' ? {} : layoutAction(e);
+      if (action) {
+        e.preventDefault();
+        if (action.type) this.type(action.type);
+        return;
+      }
+    }
+    // Every release goes on: the PC lets go of a key only it has down (a key that typed its
+    // character never went down there), so a key held from before a change of the way keys go
+    // is let go all the same.
     const usage = usbUsage(e.code);
     if (usage === undefined) return;
     e.preventDefault();
+    if (isModifier(usage)) {
+      if (down) this.modifiersDown.add(usage);
+      else this.modifiersDown.delete(usage);
+    }
     const modifiers = (e.ctrlKey ? 1 : 0) | (e.shiftKey ? 2 : 0) | (e.altKey ? 4 : 0);
     this.bridge.push(EVENT.key, usage, down ? 1 : 0, modifiers);
+  }
+
+  // Types a character as a paste does. The modifiers the PC has down (the Shift of a shifted
+  // character, the Ctrl that AltGr brings on some systems) go up around it, so that the PC
+  // receives the character itself, and down again for the keys that follow.
+  type(character) {
+    const held = [...this.modifiersDown];
+    for (const usage of held) this.bridge.push(EVENT.key, usage, 0, 0);
+    this.bridge.push(EVENT.character, 0, 0, 0, character);
+    for (const usage of held) this.bridge.push(EVENT.key, usage, 1, 0);
   }
 
   // The pointer in the picture's own pixels.

@@ -14,7 +14,7 @@
 #include "frontend/cli/edit_command.hpp"
 #include "frontend/cli/option_notes.hpp"
 #include "frontend/cli/run_command.hpp"
-#include "frontend/render/display_rows.hpp"
+#include "frontend/render/frames/display_rows.hpp"
 #include "pc/core/adapter_traits.hpp"
 
 namespace pcscreen::frontend {

@@ -7,7 +7,7 @@
 #include "frontend/cli/cli_app.hpp"
 #include "frontend/cli/demo_run.hpp"
 #include "frontend/cli/screenshot.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/recovery/screen_text.hpp"
 #include "frontend/render/renderer.hpp"
 #include "host/session.hpp"

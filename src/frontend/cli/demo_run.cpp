@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "state/screen_info.hpp"
 

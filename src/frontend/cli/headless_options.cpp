@@ -10,8 +10,8 @@
 
 #include "frontend/cli/cli_app.hpp"
 #include "frontend/cli/screenshot.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/output/png_io.hpp"
 #include "frontend/render/recovery/screen_text.hpp"
 #include "host/session.hpp"
 #include "live/script_player.hpp"

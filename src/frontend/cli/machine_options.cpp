@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "frontend/cli/option_notes.hpp"
-#include "frontend/render/display_rows.hpp"
+#include "frontend/render/frames/display_rows.hpp"
 
 namespace pcscreen::frontend {
 

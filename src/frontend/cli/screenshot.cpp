@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "frontend/cli/screenshot.hpp"
 
-#include "frontend/render/png_io.hpp"
-#include "frontend/render/text_dump.hpp"
+#include "frontend/render/output/png_io.hpp"
+#include "frontend/render/output/text_dump.hpp"
 
 namespace pcscreen::frontend {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/render/cp437.hpp"
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 #include "pc/video/vga.hpp"
 #include "platform/regs.hpp"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/render/frame_reader.hpp"
-#include "frontend/render/planar_painter.hpp"
-#include "frontend/render/text_painter.hpp"
+#include "frontend/render/frames/frame_reader.hpp"
+#include "frontend/render/paint/planar_painter.hpp"
+#include "frontend/render/paint/text_painter.hpp"
 
 namespace pcscreen::frontend {
 namespace {

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "frontend/render/attribute_paints.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/planar_decode.hpp"
-#include "frontend/render/planar_frame.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/frames/planar_frame.hpp"
+#include "frontend/render/frames/text_frame.hpp"
+#include "frontend/render/paint/attribute_paints.hpp"
+#include "frontend/render/paint/planar_decode.hpp"
 #include "frontend/render/render_options.hpp"
 #include "frontend/render/rgb_image.hpp"
-#include "frontend/render/text_frame.hpp"
 #include "frontend/render/text_screen.hpp"
 
 namespace pcscreen::frontend {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/render/screen_dump.hpp"
+#include "frontend/render/output/screen_dump.hpp"
 #include "frontend/terminal/asciicast_writer.hpp"
 #include "frontend/terminal/terminal_device.hpp"
 #include "frontend/terminal/terminal_modes.hpp"

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "frontend/render/cp437.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/frame_reader.hpp"
-#include "frontend/render/screen_dump.hpp"
-#include "frontend/render/text_dump.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/frames/frame_reader.hpp"
+#include "frontend/render/output/screen_dump.hpp"
+#include "frontend/render/output/text_dump.hpp"
 #include "frontend/window/sdl_scancode_map.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/mouse/mouse_driver.hpp"
@@ -109,6 +109,15 @@ void deliver_pasted(std::string_view text, live::InputSink& sink) {
   }
 }
 
+// The character a key of the user's layout shows, typed as a paste types it; one the code page
+// lacks is dropped, as the terminal drops it: a key that types '?' would look like a fault in
+// the program, while a paste's '?' marks the place in a longer text.
+void deliver_typed(std::string_view character, live::InputSink& sink) {
+  if (character.empty()) return;
+  if (character != "?" && cp437_from_utf8(character) == "?") return;
+  deliver_pasted(character, sink);
+}
+
 void deliver_codes(const window::ScanCodeSequence& codes, live::InputSink& sink) {
   if (codes.size == 0) return;
   sink.deliver(live::ScanCodes{{codes.codes().begin(), codes.codes().end()}});
@@ -159,6 +168,9 @@ bool PageInput::handle(const PageEvent& event, const std::vector<char>& text,
       return true;
     case PageEventKind::kText:
       deliver_pasted(text.data(), sink);
+      return true;
+    case PageEventKind::kCharacter:
+      deliver_typed(text.data(), sink);
       return true;
     case PageEventKind::kKeyName:
       sink.deliver(live::KeyPress{std::string(text.data())});

@@ -29,6 +29,7 @@ enum class PageEventKind : std::int32_t {
   kKeyName = 6,     // the text buffer holds a key name ("Ctrl+Break")
   kReleaseAll = 7,  // the page lost the keyboard: every held key goes up
   kStop = 8,        // the page ends the run
+  kCharacter = 9,   // the text buffer holds the one character a key of the user's layout typed
 };
 
 struct PageEvent {

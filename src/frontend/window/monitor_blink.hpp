@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/render/frames/text_frame.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/render/rgb_image.hpp"
-#include "frontend/render/text_frame.hpp"
 #include "frontend/render/text_screen.hpp"
 
 namespace pcscreen::frontend::window {

@@ -8,10 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/frame_reader.hpp"
-#include "frontend/render/png_io.hpp"
-#include "frontend/render/screen_dump.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/frames/frame_reader.hpp"
+#include "frontend/render/output/png_io.hpp"
+#include "frontend/render/output/screen_dump.hpp"
 #include "frontend/window/sdl_scancode_map.hpp"
 #include "pc/core/machine.hpp"
 

@@ -14,11 +14,11 @@
 #include "pc/keyboard/keyboard.hpp"
 #include "pc/mouse/mouse_driver.hpp"
 #include "pc/sound/speaker.hpp"
+#include "pc/video/bios/video_bios.hpp"
 #include "pc/video/crtc.hpp"
 #include "pc/video/display_status.hpp"
 #include "pc/video/mode_control.hpp"
 #include "pc/video/vga.hpp"
-#include "pc/video/video_bios.hpp"
 
 namespace pcscreen::pc {
 

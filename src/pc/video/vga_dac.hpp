@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pc/video/default_palettes.hpp"
+#include "pc/video/bios/default_palettes.hpp"
 
 namespace pcscreen::pc {
 

@@ -5,7 +5,7 @@
 
 #include "pc/core/bios_data_area.hpp"
 #include "pc/core/port_bus.hpp"
-#include "pc/video/default_palettes.hpp"
+#include "pc/video/bios/default_palettes.hpp"
 
 namespace pcscreen::pc {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "apps/edit/edit_app.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/output/text_dump.hpp"
 #include "frontend/render/renderer.hpp"
-#include "frontend/render/text_dump.hpp"
 #include "host/session.hpp"
 #include "live/key_script.hpp"
 #include "live/script_player.hpp"

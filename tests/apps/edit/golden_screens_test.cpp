@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "edit_fixture.hpp"
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/output/png_io.hpp"
 
 namespace pcscreen::apps::edit {
 namespace {

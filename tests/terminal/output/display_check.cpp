@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "frontend/render/cp437.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/terminal/output/terminal_colours.hpp"
 

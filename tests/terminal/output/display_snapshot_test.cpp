@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frontend/render/cp437.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "host/session.hpp"
 

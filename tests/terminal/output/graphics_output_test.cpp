@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display_check.hpp"
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/terminal/output/graphics/block_symbols.hpp"
 #include "frontend/terminal/output/terminal_colours.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "frontend/terminal/output/graphics/kitty_image.hpp"
 #include "frontend/terminal/output/graphics/picture_fit.hpp"

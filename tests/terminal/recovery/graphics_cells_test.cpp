@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "driver/driver.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/frame_reader.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/frames/frame_reader.hpp"
 #include "frontend/render/recovery/glyph_fonts.hpp"
 #include "frontend/render/recovery/text_recovery.hpp"
 #include "frontend/terminal/output/terminal_encoder.hpp"
 #include "graphics/graphics_cursor.hpp"
 #include "host/session.hpp"
 #include "pc/core/machine.hpp"
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 #include "recovery_check.hpp"
 #include "terminal/output/vterm_judge.hpp"
 

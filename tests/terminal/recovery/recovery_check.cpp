@@ -6,10 +6,10 @@
 
 #include "driver/driver.hpp"
 #include "frontend/render/cp437.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/frame_reader.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/frames/frame_reader.hpp"
 #include "pc/core/machine.hpp"
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 
 namespace pcscreen::frontend::terminal::testing {
 namespace {

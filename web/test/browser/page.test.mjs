@@ -188,17 +188,23 @@ test('a file opened through the file input comes back byte for byte when saved',
 
 test('the graphics view shows the 640 x 480 picture with no text', async () => {
   const { page } = await openPage('?app=edit&options=G');
-  await page.waitForFunction(() => document.getElementById('screen').width === 640, { timeout: 10000 });
-  const shown = await page.evaluate(() => {
+  // The canvas takes the mode's size before the editor's first graphics frame is drawn on it:
+  // wait for the menu bar, the work area and the status line (at least three colours).
+  const colours = () => {
     const canvas = document.getElementById('screen');
+    if (canvas.width !== 640) return 0;
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const colours = new Set();
-    for (let i = 0; i < data.length; i += 4) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return { size: [canvas.width, canvas.height], text: window.pcscreenPage.live.bridge.screenText, colours: colours.size };
-  });
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  };
+  const drawn = await page.waitForFunction(`(${colours})() >= 3`, { timeout: 10000 }).then(() => true, () => false);
+  const shown = await page.evaluate(`({ size: [document.getElementById('screen').width,
+    document.getElementById('screen').height], text: window.pcscreenPage.live.bridge.screenText,
+    colours: (${colours})() })`);
   assert.deepEqual(shown.size, [640, 480]);
   assert.equal(shown.text, null);
-  assert.ok(shown.colours >= 3, `the menu bar, work area and status line: ${shown.colours} colours`);
+  assert.ok(drawn && shown.colours >= 3, `the menu bar, work area and status line: ${shown.colours} colours`);
   await page.close();
 });
 

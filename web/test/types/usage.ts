@@ -36,9 +36,9 @@ export async function useIt(canvas: HTMLCanvasElement): Promise<number> {
   }
   s.destroy();
   const headless = await runHeadless({ app: 'edit', script: 'key Enter\n', file: { name: 'a.txt', bytes: null } });
-  const live = await run(canvas, 'keys', { adapter: 'vga' });
+  const live = await run(canvas, 'keys', { adapter: 'vga', keys: 'physical' });
   await live.stop();
-  const programRun = await run(canvas, program, { adapter: 'ega', rows: 43 });
+  const programRun = await run(canvas, program, { adapter: 'ega', rows: 43, keys: 'layout' });
   const status: number = await programRun.done;
   const compiledRun = await run(canvas, { module: createHello, name: 'hello', args: ['--adapter', 'ega'],
     settings: { print: (line: string) => console.log(line) } });

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/render/planar_frame.hpp"
+#include "frontend/render/frames/planar_frame.hpp"
 
 namespace pcscreen::frontend {
 

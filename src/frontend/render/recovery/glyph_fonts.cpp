@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <span>
 
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 
 namespace pcscreen::frontend {
 namespace {

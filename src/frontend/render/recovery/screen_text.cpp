@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frontend/render/recovery/screen_text.hpp"
 
-#include "frontend/render/frame_reader.hpp"
+#include "frontend/render/frames/frame_reader.hpp"
 #include "frontend/render/recovery/text_recovery.hpp"
 #include "frontend/render/renderer.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/text_screen.hpp"
 
 namespace pcscreen::frontend {

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "frontend/render/cp437.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/frame_reader.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/frames/frame_reader.hpp"
+#include "frontend/render/paint/text_painter.hpp"
 #include "frontend/render/renderer.hpp"
-#include "frontend/render/text_painter.hpp"
 #include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend::terminal {

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "frontend/render/frames/text_frame.hpp"
 #include "frontend/render/rgb_image.hpp"
-#include "frontend/render/text_frame.hpp"
 #include "frontend/terminal/output/term_cell.hpp"
 #include "frontend/terminal/output/terminal_caps.hpp"
 

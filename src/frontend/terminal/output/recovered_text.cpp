@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "frontend/render/cp437.hpp"
-#include "frontend/render/display_hardware.hpp"
-#include "frontend/render/frame_reader.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
+#include "frontend/render/frames/frame_reader.hpp"
 #include "pc/core/machine.hpp"
 
 namespace pcscreen::frontend::terminal {

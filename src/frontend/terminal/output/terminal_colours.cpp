@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "frontend/terminal/output/terminal_colours.hpp"
-#include "frontend/render/ansi_colours.hpp"
+#include "frontend/render/output/ansi_colours.hpp"
 
 #include <array>
 

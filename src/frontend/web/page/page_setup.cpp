@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frontend/web/page/page_setup.hpp"
 
-#include "frontend/render/display_rows.hpp"
+#include "frontend/render/frames/display_rows.hpp"
 
 namespace pcscreen::frontend::web {
 
