@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "pc/core/machine.hpp"
 

@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-#include "frontend/render/display_hardware.hpp"
+#include "frontend/render/frames/display_hardware.hpp"
 #include "frontend/render/renderer.hpp"
 #include "pc/core/machine.hpp"
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 
 // The EGA and VGA draw text with the ROM font whose height the BIOS data records. When that
 // height names no ROM font (a program that set up the character generator on its own), the

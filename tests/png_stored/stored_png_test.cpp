@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/render/png_io.hpp"
+#include "frontend/render/output/png_io.hpp"
 
 namespace pcscreen::frontend {
 namespace {

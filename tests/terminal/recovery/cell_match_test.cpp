@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontend/render/recovery/text_recovery.hpp"
-#include "pc/video/rom_fonts.hpp"
+#include "pc/video/bios/rom_fonts.hpp"
 
 // One cell of a graphics screen read back as a character: a glyph in two colours is its
 // character wherever on the cell's lines the dots lie; a dot of a third colour anywhere, the
