@@ -240,6 +240,34 @@ TEST(CrtcText, TheDisplayedRowsRegisterSetsTheRowsShown) {
   }
 }
 
+// Rows set past what the usual 400 scan lines hold are drawn to the bottom of the picture, the
+// last of them as text and not as border.
+TEST(CrtcText, RowsPastFourHundredLinesAreDrawnToTheBottom) {
+  struct Case {
+    pc::Adapter adapter;
+    std::uint8_t rows;
+    std::uint8_t attribute;
+  };
+  for (const Case c : {Case{pc::Adapter::kCga, 60, 0x0F}, Case{pc::Adapter::kCga, 51, 0x0F},
+                       Case{pc::Adapter::kMda, 29, 0x07}}) {
+    Screen screen(c.adapter);
+    const std::uint16_t index = screen.machine.crtc().base();
+    screen.machine.out(index, 0x06);
+    screen.machine.out(static_cast<std::uint16_t>(index + 1), c.rows);
+    // A full block in every cell of the text window, so that the last row, wherever it wraps
+    // to, is lit.
+    const int cells = c.adapter == pc::Adapter::kMda ? 0x800 : 0x2000;
+    for (int cell = 0; cell < cells; ++cell)
+      screen.put(cell % 80, cell / 80, 0xDB, c.attribute);
+    const ScreenPicture picture = screen.render(false);
+    const int cell_height = c.adapter == pc::Adapter::kMda ? 14 : 8;
+    ASSERT_EQ(picture.image.height(), c.rows * cell_height) << static_cast<int>(c.adapter);
+    for (const int y : {0, 399, c.rows * cell_height - 1})
+      EXPECT_NE(picture.image.at(1, y), kBlack)
+          << "adapter " << static_cast<int>(c.adapter) << " line " << y;
+  }
+}
+
 TEST(CgaText, FortyColumnsDoubleEveryDot) {
   pc::MachineConfig config = pc::MachineConfig::profile(pc::Adapter::kCga);
   config.text_columns = 40;

@@ -28,6 +28,45 @@ TEST(BlinkPhase, FollowsTheTicks) {
     EXPECT_EQ(blink_phase(row.ticks), row.phase) << row.ticks;
 }
 
+// The monochrome cursor takes the intensity of the cell it sits on; a cell the frame holds no
+// value for counts as a blank of normal intensity.
+TEST(MonochromeCursor, TakesTheIntensityOfItsCell) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint16_t> cells;
+    int column;
+    int row;
+    bool intense;
+  };
+  const Case cases[] = {
+      {"intense_cell", {0x0720, 0x0720, 0x0720, 0x0F20}, 1, 1, true},
+      {"normal_cell", {0x0F20, 0x0F20, 0x0F20, 0x0720}, 1, 1, false},
+      {"past_the_cells_held", {0x0F20, 0x0F20, 0x0F20}, 1, 1, false},
+      {"no_cells_held", {}, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    TextFrame frame;
+    frame.columns = 2;
+    frame.rows = 2;
+    frame.cell_width = 9;
+    frame.cell_height = 14;
+    frame.width = 18;
+    frame.height = 28;
+    frame.display_height = 28;
+    frame.style = AttributeStyle::kMonochrome;
+    frame.mono_normal = {0x00, 0xAA, 0x00};
+    frame.mono_intense = {0x55, 0xFF, 0x55};
+    frame.cells = c.cells;
+    frame.cursor = TextCursor{true, c.column, c.row, 12, 13, false};
+    const Overlay overlay = text_overlay(frame, TextScreen(2, 2), {true, true});
+    ASSERT_EQ(overlay.size(), 2u) << c.what;
+    for (const Fill& fill : overlay) {
+      EXPECT_EQ(fill.colour, c.intense ? frame.mono_intense : frame.mono_normal) << c.what;
+      EXPECT_EQ(fill.x, c.column * 9) << c.what;
+    }
+  }
+}
+
 // The driver starts with bright backgrounds; the PC's firmware default is blink.
 void enable_blink(pc::Machine& machine) {
   if (pc::is_ega_class(machine.family())) {

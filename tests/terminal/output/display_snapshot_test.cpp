@@ -71,6 +71,7 @@ struct RegisterChange {
   const char* what;
   pc::Adapter adapter;
   std::function<void(pc::Machine&)> change;
+  std::function<void(pc::Machine&)> before = nullptr;  // done before the first read
 };
 
 void PrintTo(const RegisterChange& c, std::ostream* os) {
@@ -128,6 +129,7 @@ TEST_P(RegisterChangeRead, SeesTheChangeLikeTheFrameReader) {
   // Rows that differ, in attributes that blink, and underline on the monochrome cards, put
   // straight into text memory so that the driver's attribute mapping plays no part.
   pc::Machine& m = session.machine();
+  if (c.before) c.before(m);
   const std::uint32_t base = crtc_port(m) == 0x3B4 ? 0xB0000 : 0xB8000;
   const std::uint8_t attributes[] = {0x91, 0x1E, 0x89, 0x01};
   for (std::uint32_t row = 0; row < 4; ++row) {
@@ -163,6 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                        [](pc::Machine& m) { underline_at_line(m, 0x1F); }},
         RegisterChange{"vga_mono_underline_row", pc::Adapter::kVgaMono,
                        [](pc::Machine& m) { underline_at_line(m, 0x1F); }},
+        // From no underline to one on the cell's top line, and back.
+        RegisterChange{"ega_mono_underline_onto_line_0", pc::Adapter::kEgaMono,
+                       [](pc::Machine& m) { underline_at_line(m, 0); },
+                       [](pc::Machine& m) { underline_at_line(m, 0x1F); }},
+        RegisterChange{"vga_mono_underline_off_line_0", pc::Adapter::kVgaMono,
+                       [](pc::Machine& m) { underline_at_line(m, 0x1F); },
+                       [](pc::Machine& m) { underline_at_line(m, 0); }},
         RegisterChange{"mda_blink", pc::Adapter::kMda, blink_turned_over},
         RegisterChange{"hercules_blink", pc::Adapter::kHercules, blink_turned_over},
         RegisterChange{"cga_blink", pc::Adapter::kCga, blink_turned_over},
