@@ -86,6 +86,14 @@ TEST(BlockSymbols, EachCellTakesTheClosestSymbolAndColours) {
                                  : x < 4 ? kGreen
                                          : kBlue; },
        {U'\u2584', Rgb{0, 128, 128}, kRed}},
+      // The top left region weighs in too: black there and blue in the opposite corner make
+      // one side, the red diagonal the other.
+      {"three colours: the diagonal of one colour against both others",
+       BlockSymbols::kQuadrants,
+       [](int x, int y) { return (x < 4) != (y < 8) ? kRed
+                                 : x < 4            ? kBlack
+                                                    : kBlue; },
+       {U'\u259E', kRed, Rgb{0, 0, 128}}},
       {"quadrants are not in the halves set",
        BlockSymbols::kHalves,
        regions(8, 2, 2, kWhite, kBlack),
