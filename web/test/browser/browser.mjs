@@ -25,3 +25,17 @@ export async function openBrowser(extraRoots = {}) {
     },
   };
 }
+
+// A new tab on the page at `query`, once its first frame is drawn (and `ready` holds, a
+// function run in the page), with the page's uncaught errors collected as they come.
+export async function openPage(browser, query, { viewport = { width: 1000, height: 800 },
+  ready = () => true } = {}) {
+  const page = await browser.browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.setViewport(viewport);
+  await page.goto(`${browser.base}${query}`);
+  await page.waitForFunction(`window.pcscreenPage?.live?.view.draws > 0 && (${ready})()`,
+    { timeout: 15000 });
+  return { page, errors };
+}

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { openBrowser } from './browser.mjs';
+import { openBrowser, openPage as openTab } from './browser.mjs';
 
 const top = new URL('../../../', import.meta.url);
 const programs = fileURLToPath(new URL('build/web/examples/web', top));
@@ -21,13 +21,7 @@ before(async () => {
 after(async () => { await browser?.close(); });
 
 async function openPage() {
-  const page = await browser.browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.setViewport({ width: 1000, height: 800 });
-  await page.goto(`${browser.base}?app=demo`);
-  await page.waitForFunction(() => window.pcscreenPage?.live?.view.draws > 0, { timeout: 15000 });
-  return { page, errors };
+  return openTab(browser, '?app=demo');
 }
 
 // Starts hello with `args` on the page's canvas as window.run; what it prints goes to

@@ -6,20 +6,15 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { runHeadless } from '../../index.js';
-import { openBrowser } from './browser.mjs';
+import { openBrowser, openPage as openTab } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
 async function openPage(query) {
-  const page = await browser.browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.setViewport({ width: 1000, height: 800 });
-  await page.goto(`${browser.base}${query}`);
-  await page.waitForFunction(() => window.pcscreenPage?.live?.view.draws > 0
-    && window.pcscreenPage.live.bridge.screenText !== null, { timeout: 15000 });
+  const { page, errors } = await openTab(browser, query,
+    { ready: () => window.pcscreenPage.live.bridge.screenText !== null });
   await page.focus('#screen');
   return { page, errors, cdp: await page.createCDPSession() };
 }

@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { runHeadless } from '../../index.js';
 import { runNative } from '../node/native.mjs';
-import { openBrowser } from './browser.mjs';
+import { openBrowser, openPage as openTab } from './browser.mjs';
 
 const native = mkdtempSync(join(tmpdir(), 'pcscreen-pngs-'));
 let browser;
@@ -21,13 +21,7 @@ after(async () => {
 });
 
 async function openPage(query, viewport = { width: 1000, height: 800 }) {
-  const page = await browser.browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.setViewport(viewport);
-  await page.goto(`${browser.base}${query}`);
-  await page.waitForFunction(() => window.pcscreenPage?.live?.view.draws > 0, { timeout: 15000 });
-  return { page, errors };
+  return openTab(browser, query, { viewport });
 }
 
 // The text on the live screen, once it equals `expected` (or what it was after `ms`).

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { openBrowser } from './browser.mjs';
+import { openBrowser, openPage as openTab } from './browser.mjs';
 
 // The key codes of the C interface, from its header.
 const header = readFileSync(fileURLToPath(new URL('../../../include/pcscreen/pcscreen.h', import.meta.url)), 'utf8');
@@ -20,13 +20,7 @@ after(async () => { await browser?.close(); });
 
 // The page with nothing live on it (the demo's still screen), and its errors.
 async function openPage() {
-  const page = await browser.browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.setViewport({ width: 1000, height: 800 });
-  await page.goto(`${browser.base}?app=demo`);
-  await page.waitForFunction(() => window.pcscreenPage?.live?.view.draws > 0, { timeout: 15000 });
-  return { page, errors };
+  return openTab(browser, '?app=demo');
 }
 
 // Starts a program given as the source of an async function of the session (or the example
