@@ -88,6 +88,30 @@ TEST(ScreenWriter, ScrollsLeaveTheTerminalAsTheWriterKeepsIt) {
 // Between two changes on a row, the cells already shown are written again where that is
 // shorter than moving the cursor over them (CUF, three bytes and more); from the row's first
 // column as from any other.
+// A writer whose row `index` shows the letters a, b, c, ... with the cursor at `cursor` and
+// nothing sent yet: what a test's change to the row then costs in bytes.
+struct LetteredRow {
+  LetteredRow(int index_, int cursor) : index(index_), row(kCols) {
+    writer.clear(kCols, kRows, 4);
+    for (int col = 0; col < kCols; ++col)
+      set(col, static_cast<char32_t>(U'a' + col % 26));
+    writer.paint_row(index, row.data());
+    writer.place_cursor(CursorState{true, index, cursor, CursorShape::kBlock});
+    writer.out().clear();
+  }
+  void set(int col, char32_t code) {
+    row[static_cast<std::size_t>(col)] = make_cell(code, 7, 4, false, false);
+  }
+  const std::string& paint() {
+    writer.paint_row(index, row.data());
+    return writer.out();
+  }
+
+  ScreenWriter writer{ScreenWriter::Options{.depth = ColourDepth::k256, .term_cols = kCols}};
+  int index;
+  std::vector<TermCell> row;
+};
+
 struct GapCase {
   int cursor;                // the cursor's column before the row is painted
   std::vector<int> changed;  // the columns that change to 'X'
@@ -111,21 +135,11 @@ TEST(ScreenWriter, WritesAGapThroughWhereThatIsShorterThanAMove) {
       {5, {5, 20}, "X\x1b[14CX"},
       {1, {3, 6, 12}, "bcXefX\x1b[5CX"},
   };
-  constexpr int kRow = 3;
   for (const GapCase& c : cases) {
-    ScreenWriter writer(ScreenWriter::Options{.depth = ColourDepth::k256, .term_cols = kCols});
-    writer.clear(kCols, kRows, 4);
-    std::vector<TermCell> row(kCols);
-    for (int col = 0; col < kCols; ++col)
-      row[static_cast<std::size_t>(col)] =
-          make_cell(static_cast<char32_t>(U'a' + col % 26), 7, 4, false, false);
-    writer.paint_row(kRow, row.data());
-    writer.place_cursor(CursorState{true, kRow, c.cursor, CursorShape::kBlock});
-    writer.out().clear();
+    LetteredRow screen(3, c.cursor);
     for (const int col : c.changed)
-      row[static_cast<std::size_t>(col)] = make_cell(U'X', 7, 4, false, false);
-    writer.paint_row(kRow, row.data());
-    EXPECT_EQ(escaped(writer.out()), escaped(c.bytes))
+      screen.set(col, U'X');
+    EXPECT_EQ(escaped(screen.paint()), escaped(c.bytes))
         << "cursor at " << c.cursor << ", first change at " << c.changed.front();
   }
 }
@@ -145,24 +159,13 @@ TEST(ScreenWriter, ErasesARunOfBlanksWhereThatIsShorterThanWritingIt) {
       {10, 8, "        X"},  // ECH 8 and CUF 8 take eight bytes
       {10, 9, "\x1b[9X\x1b[9CX"}, {10, 12, "\x1b[12X\x1b[12CX"},
   };
-  constexpr int kRow = 5;
   for (const BlankRunCase& c : cases) {
-    ScreenWriter writer(ScreenWriter::Options{.depth = ColourDepth::k256, .term_cols = kCols});
-    writer.clear(kCols, kRows, 4);
-    std::vector<TermCell> row(kCols);
-    for (int col = 0; col < kCols; ++col)
-      row[static_cast<std::size_t>(col)] =
-          make_cell(static_cast<char32_t>(U'a' + col % 26), 7, 4, false, false);
-    writer.paint_row(kRow, row.data());
-    writer.place_cursor(CursorState{true, kRow, c.first, CursorShape::kBlock});
-    writer.out().clear();
+    LetteredRow screen(5, c.first);
     for (int col = c.first; col < c.first + c.count; ++col)
-      row[static_cast<std::size_t>(col)] = make_cell(U' ', 7, 4, false, false);
+      screen.set(col, U' ');
     // A run inside the row ends before a change, which the cursor must then reach.
-    if (c.first + c.count < kCols)
-      row[static_cast<std::size_t>(c.first + c.count)] = make_cell(U'X', 7, 4, false, false);
-    writer.paint_row(kRow, row.data());
-    EXPECT_EQ(escaped(writer.out()), escaped(c.bytes))
+    if (c.first + c.count < kCols) screen.set(c.first + c.count, U'X');
+    EXPECT_EQ(escaped(screen.paint()), escaped(c.bytes))
         << c.count << " blanks from column " << c.first;
   }
 }
