@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "frontend/cli/cli_app.hpp"
+#include "cli/cli_run.hpp"
 #include "frontend/cli/cli_environment.hpp"
 
 // `pcscreen edit --window FILE` and `pcscreen run keys --window` as a user runs them, under
@@ -64,24 +63,6 @@ std::thread user_types(std::vector<Key> keys, std::function<void()> before_last 
   });
 }
 
-struct ToolRun {
-  int status = -1;
-  std::string err;
-};
-
-ToolRun run_tool(std::vector<std::string> args) {
-  args.insert(args.begin(), "pcscreen");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args)
-    argv.push_back(arg.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  ToolRun run;
-  run.status = run_cli(static_cast<int>(argv.size()), argv.data(), out, err, CliEnvironment{});
-  run.err = err.str();
-  return run;
-}
-
 class WindowCli : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,7 +82,7 @@ TEST_F(WindowCli, TheEditorInAWindowTypesSavesAndExits) {
                                  {SDL_SCANCODE_1, KMOD_LSHIFT},
                                  {SDL_SCANCODE_F2},
                                  {SDL_SCANCODE_X, KMOD_LALT}});
-  const ToolRun run = run_tool({"edit", "--window", "--quiet", file.string()});
+  const test::CliRun run = test::run({"edit", "--window", "--quiet", file.string()});
   user.join();
   EXPECT_EQ(run.status, 0) << run.err;
   std::ifstream in(file);
@@ -111,7 +92,7 @@ TEST_F(WindowCli, TheEditorInAWindowTypesSavesAndExits) {
 
 TEST_F(WindowCli, TheKeyTesterInAWindowQuitsWithAltX) {
   std::thread user = user_types({{SDL_SCANCODE_A}, {SDL_SCANCODE_X, KMOD_LALT}});
-  const ToolRun run = run_tool({"run", "keys", "--window", "--scale", "2", "--aspect"});
+  const test::CliRun run = test::run({"run", "keys", "--window", "--scale", "2", "--aspect"});
   user.join();
   EXPECT_EQ(run.status, 0) << run.err;
 }
@@ -179,7 +160,7 @@ TEST_F(WindowCli, TitleScaleAspectAndQuietShowInTheWindow) {
         SDL_GetWindowSize(window, &seen.width, &seen.height);
       }
     });
-    const ToolRun run = run_tool(row.args);
+    const test::CliRun run = test::run(row.args);
     user.join();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(seen.title, row.look.title);
@@ -199,7 +180,7 @@ TEST_F(WindowCli, TheScreenshotMessageNamesTheCommand) {
     const std::string command = "pcscreen " + args[0];
     SCOPED_TRACE(command);
     std::thread user = user_types({{SDL_SCANCODE_F12}, {SDL_SCANCODE_X, KMOD_LALT}});
-    const ToolRun run = run_tool(args);
+    const test::CliRun run = test::run(args);
     user.join();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find(command + ": saved "), std::string::npos) << run.err;
@@ -209,10 +190,10 @@ TEST_F(WindowCli, TheScreenshotMessageNamesTheCommand) {
 }
 
 TEST_F(WindowCli, OptionsThatBelongToTheTerminalOrHeadlessRunsAreRefused) {
-  EXPECT_EQ(run_tool({"run", "keys", "--window", "--record", "x.cast"}).status, 2);
-  EXPECT_EQ(run_tool({"run", "keys", "--aspect"}).status, 2) << "--aspect needs --window";
-  EXPECT_EQ(run_tool({"edit", "--window", "--script", "script.txt"}).status, 2);
-  EXPECT_EQ(run_tool({"run", "keys", "--window", "--keys", "Enter"}).status, 2);
+  EXPECT_EQ(test::run({"run", "keys", "--window", "--record", "x.cast"}).status, 2);
+  EXPECT_EQ(test::run({"run", "keys", "--aspect"}).status, 2) << "--aspect needs --window";
+  EXPECT_EQ(test::run({"edit", "--window", "--script", "script.txt"}).status, 2);
+  EXPECT_EQ(test::run({"run", "keys", "--window", "--keys", "Enter"}).status, 2);
 }
 
 TEST_F(WindowCli, WithoutADisplayTheCommandSaysSoAndExitsWithOne) {
@@ -226,7 +207,7 @@ TEST_F(WindowCli, WithoutADisplayTheCommandSaysSoAndExitsWithOne) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"run", "keys", "--window"},
           std::vector<std::string>{"edit", "--window", (dir_ / "new.txt").string()}}) {
-      const ToolRun run = run_tool(args);
+      const test::CliRun run = test::run(args);
       EXPECT_EQ(run.status, 1);
       EXPECT_NE(run.err.find(": no display to open a window on"), std::string::npos) << run.err;
     }
