@@ -23,6 +23,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The program of these runs: a line of text in the graphics mode, until a key is pressed.
+int picture_in_pixels(host::Session& session) {
+  session.client().init("G");
+  session.client().write_text(2, 1, "A picture in pixels", 0x1E00);
+  while (!session.client().key_ready()) {
+  }
+  return 0;
+}
+
 struct ReplyCase {
   const char* name;
   std::string replies;  // what the terminal answers to the queries, DA1 last
@@ -39,16 +48,9 @@ TEST(LiveGraphics, AKittyTerminalGetsThePictureAtItsCellSize) {
   for (const ReplyCase& c : cases) {
     testing::PseudoTerminal pty(80, 30);
     pty.start([] {
-      const live::Application app = [](host::Session& session) -> int {
-        session.client().init("G");
-        session.client().write_text(2, 1, "A picture in pixels", 0x1E00);
-        while (!session.client().key_ready()) {
-        }
-        return 0;
-      };
       LiveRunOptions options;
       options.graphics = GraphicsView::kAuto;
-      return run_live_in_terminal(app, options, std::cerr);
+      return run_live_in_terminal(picture_in_pixels, options, std::cerr);
     });
     ASSERT_TRUE(pty.wait_for("\x1b[c", 10s)) << c.name;
     pty.send(c.replies);
@@ -80,16 +82,9 @@ TEST(LiveGraphics, TheRecordingOfAKittyScreenIsItsText) {
       ("pcscreen_live_graphics_" + std::to_string(::getpid()) + ".cast");
   testing::PseudoTerminal pty(80, 30);
   pty.start([&cast] {
-    const live::Application app = [](host::Session& session) -> int {
-      session.client().init("G");
-      session.client().write_text(2, 1, "A picture in pixels", 0x1E00);
-      while (!session.client().key_ready()) {
-      }
-      return 0;
-    };
     LiveRunOptions options;
     options.record = cast;
-    return run_live_in_terminal(app, options, std::cerr);
+    return run_live_in_terminal(picture_in_pixels, options, std::cerr);
   });
   ASSERT_TRUE(pty.wait_for("\x1b[c", 10s));
   pty.send("\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c");
